@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QUrl>
+#include <chrono>
+
+class QDialog;
+class QWidget;
+
+// Everything the program asks of the desktop. The real one is EscritorioQt;
+// tests use a fake that records and answers without waiting.
+class Escritorio {
+public:
+    enum class Icono { Informacion, Advertencia, Error };
+
+    virtual ~Escritorio() = default;
+
+    virtual void Pitido() = 0;
+    virtual void Mensaje(QWidget* padre, Icono icono, const QString& titulo, const QString& texto) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool Pregunta(QWidget* padre, const QString& titulo, const QString& texto) = 0;
+    // Runs a window modally and returns its result.
+    virtual int EjecutarModal(QDialog& ventana) = 0;
+    virtual bool MayusculasActivas() = 0;
+    virtual void VaciarPortapapeles() = 0;
+    // Printer dialog, then the window's image on the chosen printer; false when cancelled.
+    virtual bool ImprimirVentana(QWidget& ventana) = 0;
+    virtual void AbrirDireccion(const QUrl& direccion) = 0;
+    virtual QDate Hoy() = 0;
+    // Steady clock: immune to midnight and to changes of the clock.
+    virtual std::chrono::milliseconds Transcurrido() = 0;
+    // Plays a WAV file of the working folder from its start.
+    virtual void Reproducir(const QString& archivo) = 0;
+};

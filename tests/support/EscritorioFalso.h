@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/Escritorio.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// A desktop for tests: records every beep, message, sound and print, answers
+// questions from a script, keeps a clock that only moves by hand, and runs a
+// test's handler in place of a modal window's event loop.
+class EscritorioFalso final : public Escritorio {
+public:
+    struct MensajeVisto {
+        Icono icono;
+        QString titulo;
+        QString texto;
+    };
+
+    // Handler run while a window of class V is "modal"; it stays until replaced.
+    // When the handler leaves the window open, it is closed as by its close box.
+    template <class V, class F>
+    void AlAbrir(F&& manejador) {
+        manejadores_[QString::fromLatin1(V::staticMetaObject.className())] =
+            [m = std::forward<F>(manejador)](QDialog& d) { m(static_cast<V&>(d)); };
+    }
+    // Runs while a question box is open (before it is answered).
+    std::function<void(const QString& titulo, const QString& texto)> alPreguntar;
+
+    void Avanzar(std::chrono::milliseconds t) { reloj += t; }
+
+    // What happened.
+    int pitidos = 0;
+    QList<MensajeVisto> mensajes;
+    QStringList preguntas;      // "titulo|texto"
+    QStringList modales;        // class names of the windows run modally
+    QStringList sonidos;        // files played, in order
+    QList<QUrl> direcciones;
+    int portapapelesVaciado = 0;
+    int impresiones = 0;
+
+    // Script and state.
+    QList<bool> respuestas;     // answers to the next questions; Yes when empty
+    bool mayusculas = false;
+    bool imprimirAcepta = true;
+    QDate hoy = QDate(2026, 12, 16);
+    std::chrono::milliseconds reloj{1'000'000};
+
+    void Pitido() override { ++pitidos; }
+    void Mensaje(QWidget* padre, Icono icono, const QString& titulo, const QString& texto) override;
+    bool Pregunta(QWidget* padre, const QString& titulo, const QString& texto) override;
+    int EjecutarModal(QDialog& ventana) override;
+    bool MayusculasActivas() override { return mayusculas; }
+    void VaciarPortapapeles() override { ++portapapelesVaciado; }
+    bool ImprimirVentana(QWidget& ventana) override;
+    void AbrirDireccion(const QUrl& direccion) override { direcciones << direccion; }
+    QDate Hoy() override { return hoy; }
+    std::chrono::milliseconds Transcurrido() override { return reloj; }
+    void Reproducir(const QString& archivo) override { sonidos << archivo; }
+
+private:
+    QHash<QString, std::function<void(QDialog&)>> manejadores_;
+};
