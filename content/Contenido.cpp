@@ -1,0 +1,1 @@
+// Loader of the course tables (being written).

@@ -1,0 +1,1 @@
+// Loader of the speed-test texts (being written).
