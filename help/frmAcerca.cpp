@@ -1,0 +1,70 @@
+#include "help/frmAcerca.h"
+
+#include "course/frmMecanografia.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QScreen>
+#include <QPainter>
+
+frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
+    setWindowTitle(QStringLiteral("Acerca del Curso de Mecanografía Pulsaria 2.0"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(471, 452);
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+
+    cmdPulsariaweb = new QPushButton(QString::fromLatin1(kDireccionWeb), this);
+    cmdPulsariaweb->setToolTip(QStringLiteral("Acceso a la web de Pulsaria."));
+    cmdPulsariaweb->setGeometry(105, 330, 260, 30);
+    cmdPulsariaweb->setAutoDefault(false);
+    connect(cmdPulsariaweb, &QPushButton::clicked, this,
+            [this] { ctx_.escritorio.AbrirDireccion(QUrl(QString::fromLatin1(kDireccionWeb))); });
+
+    cmdAceptar = new QPushButton(QStringLiteral("ACEPTAR"), this);
+    cmdAceptar->setGeometry(185, 385, 100, 32);
+    cmdAceptar->setDefault(true);
+    connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);  // Esc rejects, which closes too
+}
+
+void frmAcerca::done(int resultado) {
+    if (ctx_.principal) ctx_.principal->MostrarEnReposo();
+    QDialog::done(resultado);
+}
+
+// The presentation: drawn here rather than shipped as a picture.
+void frmAcerca::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fondo(0, 0, 0, height());
+    fondo.setColorAt(0, QColor(255, 224, 176));
+    fondo.setColorAt(1, QColor(255, 192, 128));
+    p.fillRect(rect(), fondo);
+
+    // A small keyboard as the emblem.
+    const QColor dedos[] = {QColor(128, 128, 0), QColor(0, 192, 0), QColor(255, 255, 0), QColor(0, 0, 255)};
+    for (int fila = 0; fila < 3; ++fila)
+        for (int i = 0; i < 10; ++i) {
+            const QRectF tecla(88 + fila * 10 + i * 29, 40 + fila * 29, 25, 25);
+            const int dedo = i < 4 ? i : (i < 6 ? 3 : 9 - i);
+            p.setPen(QPen(QColor(255, 255, 0), 2));
+            p.setBrush(dedos[std::clamp(dedo, 0, 3)]);
+            p.drawRoundedRect(tecla, 4, 4);
+        }
+
+    QFont titulo(QStringLiteral("Liberation Serif"), 26, QFont::Bold);
+    p.setFont(titulo);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(QRect(0, 140, width(), 50), Qt::AlignCenter, QStringLiteral("Pulsaria 2.0"));
+    QFont sub(QStringLiteral("Liberation Sans"), 13, QFont::Bold);
+    p.setFont(sub);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 190, width(), 30), Qt::AlignCenter, QStringLiteral("Curso de Mecanografía"));
+    QFont texto(QStringLiteral("Liberation Sans"), 10);
+    p.setFont(texto);
+    p.drawText(QRect(40, 230, width() - 80, 90), Qt::AlignCenter | Qt::TextWordWrap,
+               QStringLiteral("Treinta niveles de ejercicios y veintiocho pruebas de velocidad para escribir "
+                              "con todos los dedos, sin mirar el teclado."));
+}

@@ -1,0 +1,366 @@
+#include "tests/support/BancoPrincipal.h"
+#include "tests/support/Teclado.h"
+
+#include <QtTest>
+
+using namespace std::chrono;
+using teclado::Escribir;
+using teclado::Pulsar;
+
+namespace {
+const QString kLinea = QStringLiteral("asdfgf ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj");
+}
+
+class tst_frmMecanografia : public QObject {
+    Q_OBJECT
+private slots:
+    // The About box comes first, before the window shows; then level 1,
+    // exercise 1, today's date, empty counters, full bar, rest tab.
+    void carga() {
+        EscritorioFalso escritorio;
+        QTemporaryDir carpeta;
+        Contexto ctx{escritorio, carpeta.path()};
+        frmMecanografia principal(ctx);
+        ctx.principal = &principal;
+        bool visibleDuranteAcerca = true, acercaAbierta = false;
+        escritorio.AlAbrir<frmAcerca>([&](frmAcerca& a) {
+            visibleDuranteAcerca = principal.isVisible();
+            a.cmdPulsariaweb->click();
+            acercaAbierta = a.isVisible();  // the web button leaves the box open
+            a.cmdAceptar->click();
+        });
+        principal.Cargar();
+        principal.show();
+        QCOMPARE(escritorio.modales, QStringList{"frmAcerca"});
+        QVERIFY(!visibleDuranteAcerca);
+        QVERIFY(acercaAbierta);
+        QCOMPARE(escritorio.direcciones.size(), 1);
+        QCOMPARE(escritorio.direcciones.first().toString(), QString::fromLatin1(kDireccionWeb));
+
+        QCOMPARE(principal.lblNivel->text(), "1");
+        QCOMPARE(principal.lblEjercicio->text(), "1");
+        QCOMPARE(principal.lblFecha->text(), "16-12-2026");
+        QCOMPARE(principal.lblDiasem->text(), QStringLiteral("Miércoles"));
+        QCOMPARE(principal.lblPulsaciones->text(), "0");
+        QCOMPARE(principal.lblErrores->text(), "0");
+        QCOMPARE(principal.lblTiempo->text(), "00:00");
+        QCOMPARE(principal.prgTiempo->maximum(), 300);
+        QCOMPARE(principal.prgTiempo->value(), 300);
+        QCOMPARE(principal.lblNombre->text(), "");
+        QVERIFY(principal.cmdAviso->isHidden());
+        QCOMPARE(principal.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
+        QCOMPARE(principal.sstFichas->tabText(1), " Lista de alumnos");
+        QVERIFY(principal.BloqueoTexto);
+        QCOMPARE(principal.cadena.size(), 55);
+        QCOMPARE(principal.lblModelo1->text(), principal.cadena);
+        QVERIFY(!principal.mnuEmpezardenuevo->isVisible());
+        QVERIFY(principal.mnuContodossonidos->isChecked());
+        // With nobody at work nothing typed is counted.
+        Escribir(principal.txtTexto, QStringLiteral("asd"));
+        QCOMPARE(principal.pulsatotal, 0);
+        QVERIFY(!principal.tmrTiempo->isActive());
+    }
+
+    // Weights and comparison: a wrong character counts as many errors as its
+    // weight; composed characters count whether they arrive as key presses
+    // or as input-method commits.
+    void pesos_data() {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<bool>("compuesto");
+        QTest::addColumn<int>("pulsatotal");
+        QTest::addColumn<int>("errores");
+        QTest::addColumn<int>("cara");
+        QTest::newRow("a right") << "a" << "a" << false << 1 << 0 << 33;
+        QTest::newRow("A for a") << "a" << "A" << false << 2 << 2 << 33;
+        QTest::newRow("A right") << "A" << "A" << false << 2 << 0 << 33;
+        QTest::newRow("Ñ") << "Ñ" << "Ñ" << false << 2 << 0 << 76;
+        QTest::newRow("ñ") << "ñ" << "ñ" << false << 1 << 0 << 76;
+        QTest::newRow("Ç") << "Ç" << "Ç" << false << 2 << 0 << 77;
+        QTest::newRow("! shifted") << "!" << "!" << false << 2 << 0 << 1;
+        QTest::newRow("¿ right") << "¿" << "¿" << false << 2 << 0 << 73;
+        QTest::newRow("¿ wrong") << "x" << "¿" << false << 2 << 2 << 73;
+        QTest::newRow("¡ weight 1") << "¡" << "¡" << false << 1 << 0 << 74;
+        QTest::newRow("# Alt Gr weight 1") << "#" << "#" << false << 1 << 0 << 3;
+        QTest::newRow("@ Alt Gr weight 1") << "@" << "@" << false << 1 << 0 << 32;
+        QTest::newRow("á key press") << "á" << "á" << false << 2 << 0 << 33;
+        QTest::newRow("á committed") << "á" << "á" << true << 2 << 0 << 33;
+        QTest::newRow("é for e") << "e" << "é" << true << 2 << 2 << 37;
+        QTest::newRow("Á for a") << "a" << "Á" << true << 3 << 3 << 33;
+        QTest::newRow("Ú right") << "Ú" << "Ú" << true << 3 << 0 << 53;
+        QTest::newRow("ü") << "ü" << "ü" << true << 2 << 0 << 53;
+        QTest::newRow("lone ^") << "^" << "^" << false << 1 << 0 << 62;
+        QTest::newRow("a for á") << "á" << "a" << false << 1 << 1 << 33;
+    }
+    void pesos() {
+        QFETCH(QString, modelo);
+        QFETCH(QString, tecleado);
+        QFETCH(bool, compuesto);
+        QFETCH(int, pulsatotal);
+        QFETCH(int, errores);
+        QFETCH(int, cara);
+        BancoPrincipal b;
+        b.Empezar(modelo + kLinea.mid(1));
+        if (compuesto)
+            teclado::Componer(b.caja(), tecleado);
+        else
+            Escribir(b.caja(), tecleado);
+        QCOMPARE(b.principal.pulsatotal, pulsatotal);
+        QCOMPARE(b.principal.errores, errores);
+        QCOMPARE(b.principal.pulsaciones, 1);
+        QCOMPARE(b.principal.lblPulsaciones->text(), QString::number(pulsatotal));
+        QCOMPARE(b.principal.lblErrores->text(), QString::number(errores));
+        QCOMPARE(b.principal.txtTexto->toPlainText(), tecleado);
+        QCOMPARE(b.escritorio.sonidos, QStringList{errores ? "Error1.wav" : "Pulsar1.wav"});
+        QCOMPARE(b.principal.sonido, 0);
+        QCOMPARE(b.principal.lblSenal1->text(), QStringLiteral(" ¯"));
+        Q_UNUSED(cara);
+    }
+
+    // The face of a typed character is lit while its key is down; a dead
+    // key's face comes in front of its multi-legend face with the vowel.
+    void caras_data() {
+        QTest::addColumn<QString>("caracter");
+        QTest::addColumn<bool>("compuesto");
+        QTest::addColumn<int>("cara");
+        QTest::addColumn<int>("muerta");
+        QTest::newRow("a") << "a" << false << 33 << 0;
+        QTest::newRow("á committed") << "á" << true << 33 << 70;
+        QTest::newRow("à") << "à" << true << 33 << 64;
+        QTest::newRow("ö") << "ö" << true << 47 << 75;
+        QTest::newRow("ý") << "ý" << true << 57 << 70;
+        QTest::newRow("¿") << "¿" << false << 73 << 0;
+        QTest::newRow("space") << " " << false << 79 << 0;
+    }
+    void caras() {
+        QFETCH(QString, caracter);
+        QFETCH(bool, compuesto);
+        QFETCH(int, cara);
+        QFETCH(int, muerta);
+        BancoPrincipal b;
+        b.Empezar();
+        auto& p = b.principal;
+        if (compuesto) {
+            teclado::Componer(b.caja(), caracter);
+        } else {
+            QKeyEvent abajo(QEvent::KeyPress, teclado::ClaveDe(caracter[0]), Qt::NoModifier, caracter);
+            QApplication::sendEvent(b.caja(), &abajo);
+        }
+        QVERIFY(p.lblTecla[cara]->Marco());
+        QVERIFY(p.lblTecla[cara]->isVisible());
+        if (muerta) {
+            QVERIFY(p.lblTecla[muerta]->Marco());
+            QVERIFY(p.lblTecla[muerta]->isVisible());
+        }
+        QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+        QApplication::sendEvent(b.caja(), &arriba);
+        QVERIFY(!p.lblTecla[cara]->Marco());
+        QCOMPARE(p.lblTecla[cara]->isVisible(), !p.tieneMascara[cara]);
+        if (muerta) {
+            QVERIFY(!p.lblTecla[muerta]->Marco());
+            QVERIFY(!p.lblTecla[muerta]->isVisible());
+        }
+    }
+
+    // Enter only at 55 characters; the 56th character is discarded; Enter
+    // counts 1, plays the return sound and starts the next line at position 1.
+    void linea() {
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        Escribir(b.caja(), kLinea.left(54));
+        QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(b.caja(), &enter);
+        QCOMPARE(p.pulsaciones, 54);
+        QCOMPARE(p.pulsaenter, 0);
+        QVERIFY(p.lblTecla[89]->Roja() && p.lblTecla[90]->Roja());
+        QCOMPARE(p.shpTecla[62]->Relleno(), QColor(Qt::red));
+        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(b.caja(), &suelta);
+        QVERIFY(!p.lblTecla[89]->Roja());
+        QCOMPARE(p.shpTecla[62]->Relleno(), QColor(128, 128, 0));
+
+        Escribir(b.caja(), kLinea.mid(54, 1));
+        QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter desbloqueada."));
+        QCOMPARE(p.pulsatotal, 55);
+        Escribir(b.caja(), QStringLiteral("x"));  // a complete line accepts only Enter
+        QCOMPARE(p.pulsatotal, 55);
+        QCOMPARE(p.pulsaciones, 55);
+        b.escritorio.sonidos.clear();
+        Escribir(b.caja(), QStringLiteral("\r"));
+        QCOMPARE(p.pulsatotal, 56);
+        QCOMPARE(p.pulsaenter, 1);
+        QCOMPARE(p.pulsaciones, 0);
+        QCOMPARE(p.errores, 0);
+        QCOMPARE(b.escritorio.sonidos, QStringList{"Retorno.wav"});
+        QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
+        QCOMPARE(p.lblSenal1->text(), QStringLiteral("¯"));
+        QCOMPARE(p.txtTexto->toPlainText(), kLinea + "\n");
+        Escribir(b.caja(), QStringLiteral("a"));  // compared with the first character again
+        QCOMPARE(p.errores, 0);
+        QCOMPARE(p.pulsaciones, 1);
+    }
+
+    // Editing keys never change the typed text.
+    void teclasEdicion_data() {
+        QTest::addColumn<int>("clave");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "\t";
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "\x1b";
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f";
+        QTest::newRow("Left") << int(Qt::Key_Left) << "";
+        QTest::newRow("Home") << int(Qt::Key_Home) << "";
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "\x16";
+    }
+    void teclasEdicion() {
+        QFETCH(int, clave);
+        QFETCH(QString, texto);
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        Escribir(b.caja(), QStringLiteral("asd"));
+        Pulsar(b.caja(), Qt::Key(clave), texto);
+        QCOMPARE(b.principal.txtTexto->toPlainText(), "asd");
+        QCOMPARE(b.principal.pulsatotal, 3);
+        QCOMPARE(b.principal.txtTexto->textCursor().position(), 3);
+        Escribir(b.caja(), QStringLiteral("f"));
+        QCOMPARE(b.principal.txtTexto->toPlainText(), "asdf");
+        QCOMPARE(b.principal.errores, 0);
+    }
+
+    void retrocesoRojoHastaSoltar() {
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        QKeyEvent abajo(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        QApplication::sendEvent(b.caja(), &abajo);
+        QVERIFY(b.principal.lblTecla[81]->Roja());
+        QVERIFY(b.principal.tmrTiempo->isActive());  // the first key starts the clock although refused
+        QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(b.caja(), &arriba);
+        QVERIFY(!b.principal.lblTecla[81]->Roja());
+    }
+
+    // A click into the box consumes the next key.
+    void clicConsumeTecla() {
+        BancoPrincipal b;
+        b.Empezar(QStringLiteral("xx") + kLinea.mid(2));
+        QTest::mouseClick(b.principal.txtTexto->viewport(), Qt::LeftButton);
+        Escribir(b.caja(), QStringLiteral("x"));
+        QCOMPARE(b.principal.pulsatotal, 0);
+        QCOMPARE(b.principal.txtTexto->toPlainText(), "");
+        Escribir(b.caja(), QStringLiteral("x"));
+        QCOMPARE(b.principal.pulsatotal, 1);
+        QCOMPARE(b.principal.errores, 0);
+        QVERIFY(b.escritorio.portapapelesVaciado > 0);
+    }
+
+    void bloqueoMayusculas() {
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        b.escritorio.mayusculas = true;
+        const int pitidos = b.escritorio.pitidos;
+        Escribir(b.caja(), QStringLiteral("A"));
+        QCOMPARE(b.escritorio.pitidos, pitidos + 1);
+        QVERIFY(b.principal.lblAvisoBloqueo->isVisible());
+        QVERIFY(b.principal.BloqueoTexto);
+        QCOMPARE(b.principal.pulsatotal, 0);
+        QVERIFY(!b.principal.tmrTiempo->isActive());
+        QCOMPARE(b.principal.TemaAyuda(), QStringLiteral("Bloqueo de mayúsculas"));
+        b.escritorio.mayusculas = false;
+        Escribir(b.caja(), QStringLiteral("a"));
+        QVERIFY(!b.principal.lblAvisoBloqueo->isVisible());
+        QCOMPARE(b.principal.pulsatotal, 1);
+        QCOMPARE(b.principal.txtTexto->toPlainText(), "a");
+        QCOMPARE(b.principal.TemaAyuda(), QStringLiteral("Errores y tiempo"));
+    }
+
+    void sinAlumnoNoHayAvisoDeMayusculas() {
+        BancoPrincipal b;
+        b.escritorio.mayusculas = true;
+        Escribir(b.caja(), QStringLiteral("a"));
+        QVERIFY(!b.principal.lblAvisoBloqueo->isVisible());
+        QCOMPARE(b.escritorio.pitidos, 0);
+        QVERIFY(b.principal.BloqueoTexto);
+        b.escritorio.mayusculas = false;
+        QCOMPARE(b.principal.TemaAyuda(), QStringLiteral("Ejercicios"));
+    }
+
+    // The clock starts with the first examined key; the tick shows the time,
+    // the error bar and the time left.
+    void reloj() {
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        p.Tick();
+        QCOMPARE(p.Label8->text(), "");  // no keystroke: the error bar is untouched
+        Escribir(b.caja(), QStringLiteral("a"));
+        QVERIFY(p.tmrTiempo->isActive());
+        b.escritorio.Avanzar(seconds(4 * 60 + 59));
+        p.pulsatotal = 480;
+        p.errores = 6;
+        p.Tick();
+        QCOMPARE(p.lblTiempo->text(), "00:04:59");
+        QCOMPARE(p.tiempotot, "00:04:59");
+        QCOMPARE(p.prgTiempo->value(), 1);
+        QCOMPARE(p.Label8->text(), " 1%");
+        QCOMPARE(p.shpErrorprovi1->height(), 2);  // 30 twips
+        b.escritorio.Avanzar(seconds(1));
+        p.Tick();
+        QCOMPARE(p.prgTiempo->value(), 0);
+        b.escritorio.Avanzar(hours(1));
+        p.Tick();
+        QCOMPARE(p.lblTiempo->text(), "01:05:00");
+        QCOMPARE(p.prgTiempo->value(), 0);  // the hours count: the bar stays empty
+    }
+
+    // F4: the question pauses the clock; No goes on where it was, Yes resets.
+    void empezarDeNuevo() {
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        Pulsar(b.caja(), Qt::Key_F4);
+        QVERIFY(b.escritorio.preguntas.isEmpty());  // nothing typed: nothing asked
+        Escribir(b.caja(), QStringLiteral("as"));
+        b.escritorio.Avanzar(minutes(2));
+        b.escritorio.alPreguntar = [&](const QString&, const QString&) { b.escritorio.Avanzar(minutes(1)); };
+        b.escritorio.respuestas = {false};
+        Pulsar(b.caja(), Qt::Key_F4);
+        QCOMPARE(b.escritorio.preguntas,
+                 QStringList{QStringLiteral("Ana...|¿Quieres empezar de nuevo? Tiempo interrumpido.")});
+        QVERIFY(p.tmrTiempo->isActive());
+        p.Tick();
+        QCOMPARE(p.lblTiempo->text(), "00:02:00");
+
+        b.escritorio.respuestas = {true};
+        Pulsar(b.caja(), Qt::Key_F4);
+        QVERIFY(!p.tmrTiempo->isActive());
+        QCOMPARE(p.pulsatotal, 0);
+        QCOMPARE(p.lblPulsaciones->text(), "0");
+        QCOMPARE(p.lblTiempo->text(), "00:00:00");
+        QCOMPARE(p.tiempotot, "0");
+        QCOMPARE(p.txtTexto->toPlainText(), "");
+        QCOMPARE(p.prgTiempo->value(), 300);
+        Escribir(b.caja(), QStringLiteral("a"));
+        b.escritorio.Avanzar(seconds(5));
+        p.Tick();
+        QCOMPARE(p.lblTiempo->text(), "00:00:05");
+    }
+
+    // The ninth Enter ends the exercise: the clock stops and no key counts.
+    void novenoEnter() {
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        for (int i = 0; i < 9; ++i) Escribir(b.caja(), kLinea + "\r");
+        QCOMPARE(p.pulsaenter, 9);
+        QCOMPARE(p.pulsatotal, 9 * 56);
+        QVERIFY(!p.tmrTiempo->isActive());
+        QVERIFY(p.CajaBloqueada());
+        QCOMPARE(p.sonido, 3);  // no return sound on the ninth line
+        QCOMPARE(b.escritorio.sonidos.count("Retorno.wav"), 8);
+    }
+};
+
+QTEST_MAIN(tst_frmMecanografia)
+#include "tst_frmMecanografia.moc"
