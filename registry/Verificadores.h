@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Password verifiers of the students, kept in Claves.rnd beside Lista.rnd:
+// one fixed-size slot per record, slot n for record n.
+//
+// A slot holds two entries, the newest first. Each entry is a digest of the
+// personal fields of the record it was made for, and an Argon2id verifier of
+// the password. An entry counts only for a record whose personal fields match
+// its digest, so a slot that got out of step with the records never opens
+// another student. The older entry keeps the previous password valid while the
+// matching record has not been replaced yet (a card saved up to a crash).
+class Verificadores {
+public:
+    static constexpr int TamanoEntrada = 4 + 32 + 128;
+    static constexpr int TamanoRanura = 2 * TamanoEntrada;
+
+    // Starts libsodium once; false when it cannot run on this machine.
+    static bool Preparar();
+
+    // A new verifier for the password (Argon2id, interactive limits, random
+    // salt); empty when it could not be made (out of memory).
+    static QByteArray Crear(const QString& clave);
+    // True when the password is the one the verifier was made from.
+    static bool Comprobar(const QByteArray& verificador, const QString& clave);
+
+    // The digest that ties an entry to a record: its personal fields, name to
+    // registration date, which progress writes and password migration leave alone.
+    static QByteArray Huella(const QByteArray& registro);
+
+    // A slot whose newest entry ties the verifier to the record; `anterior`
+    // (an entry, possibly empty) is kept as the older one.
+    static QByteArray Ranura(const QByteArray& registro, const QByteArray& verificador,
+                             const QByteArray& anterior = {});
+    // The newest entry of the slot made for this record; empty when none.
+    static QByteArray Entrada(const QByteArray& ranura, const QByteArray& registro);
+    // The verifier kept in an entry.
+    static QByteArray VerificadorDe(const QByteArray& entrada);
+};
