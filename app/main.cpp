@@ -1,6 +1,8 @@
 #include "course/frmMecanografia.h"
+#include "course/frmMensajes.h"
 #include "platform/Contexto.h"
 #include "platform/EscritorioQt.h"
+#include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
 #include <QApplication>
@@ -9,12 +11,18 @@
 
 int main(int argc, char* argv[]) {
     QApplication aplicacion(argc, argv);
+    // The working folder holds the student file and the sounds.
     EscritorioQt escritorio(QDir::currentPath());
     Contexto contexto{escritorio, QDir::currentPath()};
 
     frmMecanografia principal(contexto);
+    frmMensajes mensajes(contexto);
+    frmLista lista(contexto, &principal);
     contexto.principal = &principal;
-    // Players are loaded while the About box is open, so the first key clicks at once.
+    contexto.mensajes = &mensajes;
+    contexto.lista = &lista;
+
+    // The players load while the About box is open, so the first key clicks at once.
     QTimer::singleShot(0, [&] { escritorio.PrepararSonidos(EsquemaSonidos::TodosLosArchivos()); });
     principal.Cargar();
     principal.show();

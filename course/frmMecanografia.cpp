@@ -2,6 +2,12 @@
 
 #include "content/Contenido.h"
 #include "course/ReglasCurso.h"
+#include "course/frmMensajes.h"
+#include "examiner/frmResultados.h"
+#include "registry/ArchivoAlumnos.h"
+#include "registry/frmLista.h"
+#include "registry/frmNuevo.h"
+#include "sound/frmSonidos.h"
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
@@ -259,6 +265,10 @@ void frmMecanografia::crearMenus() {
     modo(mnuSinsonidos, 4);
     mnuSeparason = mnuSonidos->addSeparator();
     mnuSonidosdisponibles = mnuSonidos->addAction(QStringLiteral("Sonidos disponibles"));
+    connect(mnuSonidosdisponibles, &QAction::triggered, this, [this] {
+        frmSonidos sonidos(ctx_, this);
+        ctx_.escritorio.EjecutarModal(sonidos);
+    });
     mnuSeparacion3 = mnuEmergente->addSeparator();
     mnuNuevo = mnuEmergente->addAction(QStringLiteral("Nuevo alumno"));
     mnuSeparacion4 = mnuEmergente->addSeparator();
@@ -337,8 +347,7 @@ void frmMecanografia::Textos() {
             ejercicio = 1;
             ++nivel;
         }
-        // Storing the new level and exercise in the student file comes with
-        // the student list, which owns the selected student.
+        if (ctx_.lista) ctx_.lista->GrabarProgreso(CambioProgreso{nivel, ejercicio, {}});
     }
     if (NivelValido(nivel) && EjercicioValido(ejercicio)) {
         cadena = Contenido::LineaModelo(nivel, ejercicio);
@@ -352,6 +361,10 @@ void frmMecanografia::Textos() {
     lblModelo1->setText(cadena);
     lblModelo2->setText(cadena);
     lblNombre->setText(nombreyape);
+    if (superada) {
+        noescribir = true;
+        if (ctx_.mensajes) ctx_.mensajes->Cargar();
+    }
     superada = false;
 }
 
@@ -584,7 +597,8 @@ void frmMecanografia::FinDeEjercicio() {
     PararReloj();
     previsualizar_ = false;
     BloquearCaja(true);
-    // The examiner grades the exercise; it comes with its own window.
+    frmResultados examinador(ctx_, this);
+    ctx_.escritorio.EjecutarModal(examinador);
 }
 
 void frmMecanografia::PararReloj() {
@@ -664,8 +678,19 @@ void frmMecanografia::ComandoFicha(int ficha) {
     }
 }
 
+int frmMecanografia::OrdenSeleccionado() const { return ctx_.lista ? ctx_.lista->orden : 0; }
+
+// Before a tab command ends the work of a student, ask.
 bool frmMecanografia::PreguntarCancelar() {
-    (void)this;
+    if (OrdenSeleccionado() == 0 || nombreyape.isEmpty()) return true;
+    ctx_.escritorio.Pitido();
+    if (!ctx_.escritorio.Pregunta(this, Nombre + QStringLiteral("..."), QStringLiteral("¿Quieres cancelar el ejercicio?"))) {
+        MostrarEnReposo();
+        return false;
+    }
+    prgTiempo->setValue(segundosbarra);
+    shpErrorprovi1->resize(shpErrorprovi1->width(), 0);
+    VaciarErrorEnCurso();
     return true;
 }
 
@@ -687,20 +712,50 @@ void frmMecanografia::RestablecerSesion() {
 void frmMecanografia::NuevoAlumnoFicha() {
     if (!PreguntarCancelar()) return;
     RestablecerSesion();
+    if (ctx_.lista) ctx_.lista->orden = 0;
     Textos();
-    MostrarEnReposo();  // registration comes with its own window
+    frmNuevo nuevo(ctx_, this);
+    ctx_.escritorio.EjecutarModal(nuevo);
 }
 
 void frmMecanografia::ListaAlumnosFicha() {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"),
-                            QStringLiteral("No hay alumnos en la lista. ") +
-                                QStringLiteral("Debes pulsar en la ficha 'Nuevo alumno' para empezar."));
-    MostrarEnReposo();
+    const Resultado<int> cuenta = ArchivoAlumnos(ctx_.carpeta).LeerUltimo();
+    if (!cuenta) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Pulsaria"), cuenta.Error());
+        MostrarEnReposo();
+        return;
+    }
+    if (*cuenta == 0) {
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"),
+                                QStringLiteral("No hay alumnos en la lista. ") +
+                                    QStringLiteral("Debes pulsar en la ficha 'Nuevo alumno' para empezar."));
+        MostrarEnReposo();
+        return;
+    }
+    if (!PreguntarCancelar()) return;
+    RestablecerSesion();
+    Textos();
+    ctx_.lista->Abrir();
 }
 
 void frmMecanografia::closeEvent(QCloseEvent* evento) {
-    // With nobody at work, or nothing typed, the program simply ends.
-    evento->accept();
+    // With nobody at work, or nothing typed yet, the program simply ends.
+    if (OrdenSeleccionado() == 0 || pulsatotal == 0) {
+        evento->accept();
+        return;
+    }
+    ctx_.escritorio.Pitido();
+    sinComando_ = true;
+    sstFichas->setCurrentIndex(4);
+    sinComando_ = false;
+    if (ctx_.escritorio.Pregunta(this, QStringLiteral("Salir del programa"),
+                                 QStringLiteral("¿Quieres salir sin terminar el ejercicio?"))) {
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+    MostrarEnReposo();
 }
 
 // ---- Operations for the other windows -------------------------------------

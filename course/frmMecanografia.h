@@ -133,6 +133,7 @@ private:
 
     void ComandoFicha(int ficha);
     bool PreguntarCancelar();
+    int OrdenSeleccionado() const;
     void RestablecerSesion();
     void NuevoAlumnoFicha();
     void ListaAlumnosFicha();

@@ -5,6 +5,7 @@
 class Escritorio;
 class frmMecanografia;
 class frmLista;
+class frmMensajes;
 
 // What the program's windows share: the desktop, the working folder and the
 // windows that live for the whole run. Built once by the program's main().
@@ -13,4 +14,5 @@ struct Contexto {
     QString carpeta;                     // the working folder (student file, sounds)
     frmMecanografia* principal = nullptr;
     frmLista* lista = nullptr;           // owns the selected student (orden)
+    frmMensajes* mensajes = nullptr;     // the instructor
 };

@@ -32,4 +32,6 @@ public:
     virtual std::chrono::milliseconds Transcurrido() = 0;
     // Plays a WAV file of the working folder from its start.
     virtual void Reproducir(const QString& archivo) = 0;
+    // Ends the program (leaves every event loop).
+    virtual void TerminarPrograma() = 0;
 };

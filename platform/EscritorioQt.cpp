@@ -38,6 +38,8 @@ void EscritorioQt::Reproducir(const QString& archivo) {
     efecto->play();
 }
 
+void EscritorioQt::TerminarPrograma() { QCoreApplication::exit(0); }
+
 void EscritorioQt::Pitido() { QApplication::beep(); }
 
 void EscritorioQt::Mensaje(QWidget* padre, Icono icono, const QString& titulo, const QString& texto) {

@@ -29,6 +29,7 @@ public:
     QDate Hoy() override;
     std::chrono::milliseconds Transcurrido() override;
     void Reproducir(const QString& archivo) override;
+    void TerminarPrograma() override;
 
 private:
     QSoundEffect* Reproductor(const QString& archivo);

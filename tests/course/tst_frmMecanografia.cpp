@@ -1,3 +1,4 @@
+#include "examiner/frmResultados.h"
 #include "tests/support/BancoPrincipal.h"
 #include "tests/support/Teclado.h"
 
@@ -347,18 +348,33 @@ private slots:
         QCOMPARE(p.lblTiempo->text(), "00:00:05");
     }
 
-    // The ninth Enter ends the exercise: the clock stops and no key counts.
+    // The ninth Enter ends the exercise: the clock stops, the box is locked
+    // and the examiner gets the finished exercise.
     void novenoEnter() {
         BancoPrincipal b;
         b.Empezar(kLinea);
         auto& p = b.principal;
+        bool visto = false;
+        b.escritorio.AlAbrir<frmResultados>([&](frmResultados& r) {
+            visto = true;
+            QCOMPARE(p.pulsaenter, 9);
+            QCOMPARE(p.pulsaciones, 55);
+            QCOMPARE(p.pulsatotal, 9 * 56);
+            QCOMPARE(p.errores, 0);
+            QVERIFY(!p.tmrTiempo->isActive());
+            QVERIFY(p.CajaBloqueada());
+            QCOMPARE(p.sonido, 3);  // no return sound on the ninth line
+            teclado::Escribir(p.txtTexto, QStringLiteral("a"));  // keys go nowhere meanwhile
+            QCOMPARE(p.pulsatotal, 9 * 56);
+            QCOMPARE(r.Label7->text(), " 504 pulsaciones");
+            r.cmdAceptar->click();
+        });
         for (int i = 0; i < 9; ++i) Escribir(b.caja(), kLinea + "\r");
-        QCOMPARE(p.pulsaenter, 9);
-        QCOMPARE(p.pulsatotal, 9 * 56);
-        QVERIFY(!p.tmrTiempo->isActive());
-        QVERIFY(p.CajaBloqueada());
-        QCOMPARE(p.sonido, 3);  // no return sound on the ninth line
+        QVERIFY(visto);
+        QCOMPARE(b.escritorio.modales.last(), "frmResultados");
         QCOMPARE(b.escritorio.sonidos.count("Retorno.wav"), 8);
+        QCOMPARE(p.pulsatotal, 0);  // the examiner resets the window when it closes
+        QCOMPARE(p.txtTexto->toPlainText(), QString());
     }
 };
 

@@ -40,6 +40,7 @@ public:
     QList<QUrl> direcciones;
     int portapapelesVaciado = 0;
     int impresiones = 0;
+    int terminado = 0;          // times the program was ended
 
     // Script and state.
     QList<bool> respuestas;     // answers to the next questions; Yes when empty
@@ -59,6 +60,7 @@ public:
     QDate Hoy() override { return hoy; }
     std::chrono::milliseconds Transcurrido() override { return reloj; }
     void Reproducir(const QString& archivo) override { sonidos << archivo; }
+    void TerminarPrograma() override { ++terminado; }
 
 private:
     QHash<QString, std::function<void(QDialog&)>> manejadores_;

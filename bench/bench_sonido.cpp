@@ -1,0 +1,130 @@
+// Sound latency, program side: the real main window on the real desktop
+// (EscritorioQt, QSoundEffect) in a working folder holding the WAV files, a
+// student at work, then one correct character every few hundred ms sent as a
+// real key event to the typing box. Prints the steady-clock time (CLOCK_MONOTONIC,
+// ns) just before each send; bench/latencia_sonido.py records the audio sink
+// and matches each send with the onset of its key click.
+//
+// Usage: bench_sonido <working folder with the WAVs> [trials, default 30] [interval ms, default 300]
+// Output lines: "listo", then "envio <ns> <handling ns> <file>" per trial, "fin ...".
+#include "course/frmMecanografia.h"
+#include "help/frmAcerca.h"
+#include "platform/Contexto.h"
+#include "platform/EscritorioQt.h"
+#include "sound/EsquemaSonidos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+qint64 Ahora() {
+    // steady_clock is CLOCK_MONOTONIC on Linux: the recorder uses the same clock.
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Esperar(int ms) {
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+Qt::Key ClaveDe(QChar c) {
+    if (c == u' ') return Qt::Key_Space;
+    return static_cast<Qt::Key>(c.toUpper().unicode());  // Latin-1 keys are their upper-case code
+}
+
+void EnviarTecla(QWidget* caja, Qt::Key clave, const QString& texto) {
+    QKeyEvent abajo(QEvent::KeyPress, clave, Qt::NoModifier, texto);
+    QKeyEvent arriba(QEvent::KeyRelease, clave, Qt::NoModifier, texto);
+    QApplication::sendEvent(caja, &abajo);
+    QApplication::sendEvent(caja, &arriba);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacion(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_sonido <working folder with the WAVs> [trials] [interval ms]\n");
+        return 2;
+    }
+    const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const int ensayos = argc > 2 ? std::atoi(argv[2]) : 30;
+    const int intervalo = argc > 3 ? std::atoi(argv[3]) : 300;
+    if (ensayos < 1 || ensayos > 400 || intervalo < 50) {
+        std::fprintf(stderr, "trials must be 1..400 and the interval at least 50 ms\n");
+        return 2;
+    }
+
+    // The program's own start-up (app/main.cpp): players preloaded while the
+    // About box is open. The box is closed with its ACEPTAR once it shows.
+    EscritorioQt escritorio(carpeta);
+    Contexto ctx{escritorio, carpeta};
+    frmMecanografia principal(ctx);
+    ctx.principal = &principal;
+    QTimer::singleShot(0, [&] { escritorio.PrepararSonidos(EsquemaSonidos::TodosLosArchivos()); });
+    QTimer cerrarAcerca;
+    QObject::connect(&cerrarAcerca, &QTimer::timeout, [&] {
+        if (auto* acerca = qobject_cast<frmAcerca*>(QApplication::activeModalWidget())) {
+            acerca->cmdAceptar->click();
+            cerrarAcerca.stop();
+        }
+    });
+    cerrarAcerca.start(20);
+    principal.Cargar();
+    principal.show();
+
+    // A student at work, as the student list leaves the window.
+    principal.nombreyape = QStringLiteral("Ana Ruiz");
+    principal.Nombre = QStringLiteral("Ana");
+    principal.BloqueoTexto = false;
+    principal.HabilitarCaja(true);
+    principal.BloquearCaja(false);
+    principal.MostrarMenusTrabajo(true);
+    principal.Textos();
+    principal.segundosbarra = 300;
+    principal.PonerBarras();
+    principal.txtTexto->setFocus();
+
+    Esperar(1500);  // the players finish loading (asynchronously)
+    std::printf("listo\n");
+    std::fflush(stdout);
+    Esperar(intervalo);
+
+    const QString archivo = EsquemaSonidos::ArchivoParaSonido(EsquemaSonidos::SonidoTecla, principal.SelecSonido,
+                                                              principal.ruido, principal.ruidoer);
+    for (int i = 0; i < ensayos; ++i) {
+        if (principal.pulsaciones >= principal.cadena.size()) {
+            // Line end: Enter (its own sound, not timed), then a pause before the next trial.
+            EnviarTecla(principal.txtTexto, Qt::Key_Return, QStringLiteral("\r"));
+            std::printf("retorno\n");
+            Esperar(intervalo);
+        }
+        const QChar c = principal.cadena.at(principal.pulsaciones);
+        const Qt::Key clave = ClaveDe(c);
+        QKeyEvent abajo(QEvent::KeyPress, clave, Qt::NoModifier, QString(c));
+        QKeyEvent arriba(QEvent::KeyRelease, clave, Qt::NoModifier, QString(c));
+        const qint64 envio = Ahora();
+        QApplication::sendEvent(principal.txtTexto, &abajo);
+        const qint64 atendida = Ahora();
+        QApplication::sendEvent(principal.txtTexto, &arriba);
+        std::printf("envio %lld %lld %s\n", static_cast<long long>(envio), static_cast<long long>(atendida - envio),
+                    qPrintable(archivo));
+        std::fflush(stdout);
+        Esperar(intervalo);
+    }
+    std::printf("fin pulsaciones=%d errores=%d\n", static_cast<int>(principal.pulsatotal),
+                static_cast<int>(principal.errores));
+    std::fflush(stdout);
+    return 0;
+}

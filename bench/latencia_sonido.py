@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""Sound latency of Pulsaria2 on a real audio output: the time from a key event
+on the main window to its key click starting to play at the audio sink.
+
+Starts a private PulseAudio daemon whose default sink is a null sink, records
+the sink's monitor with parec (every chunk stamped on arrival with
+CLOCK_MONOTONIC), runs bench_sonido (the real main window on the real desktop,
+QSoundEffect included), which prints the CLOCK_MONOTONIC time just before each
+key event, and finds each click's onset (first sample above a threshold after
+the send). latency = arrival of the onset's chunk - send time.
+
+The figure is an upper bound: it includes the recorder's own delay. That share
+is estimated with a loopback reference: a short click written by pacat
+(--latency-msec=1) straight to the same sink, timed from the write to its
+arrival in the same recorder (the reference's own playback buffer included, so
+it is an upper bound of the recorder's share too).
+
+Needs: pulseaudio and pulseaudio-utils (Debian: apt-get install pulseaudio
+pulseaudio-utils), and a build with the bench_sonido and sonidos targets:
+  cmake -S . -B build/sonidolat -DCMAKE_BUILD_TYPE=Release
+  cmake --build build/sonidolat --target bench_sonido sonidos
+Usage: bench/latencia_sonido.py [build folder, default build/sonidolat]
+         [--ensayos 30] [--intervalo 300] [--umbral 64] [--referencias 15]
+         [--programa PATH (another bench_sonido binary, e.g. a variant)]
+"""
+import argparse
+import math
+import os
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import wave
+
+TASA = 44100
+SUMIDERO = "pulsaria_nula"
+
+
+def fallar(texto):
+    print(f"latencia_sonido: {texto}", file=sys.stderr)
+    sys.exit(1)
+
+
+def percentil(valores, p):
+    """Nearest-rank percentile."""
+    orden = sorted(valores)
+    return orden[max(0, math.ceil(p / 100 * len(orden)) - 1)]
+
+
+class Grabador:
+    """parec on the sink's monitor; every chunk read keeps its arrival time."""
+
+    def __init__(self, entorno):
+        self.proceso = subprocess.Popen(
+            ["parec", "-d", f"{SUMIDERO}.monitor", "--raw", "--format=s16le", f"--rate={TASA}",
+             "--channels=1", "--latency-msec=1", "--process-time-msec=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=entorno, bufsize=0)
+        self.trozos = []  # (arrival ns, bytes)
+        self.hilo = threading.Thread(target=self._leer, daemon=True)
+        self.hilo.start()
+
+    def _leer(self):
+        fd = self.proceso.stdout.fileno()
+        while True:
+            datos = os.read(fd, 65536)
+            llegada = time.monotonic_ns()
+            if not datos:
+                return
+            self.trozos.append((llegada, datos))
+
+    def parar(self):
+        self.proceso.send_signal(signal.SIGINT)
+        try:
+            self.proceso.wait(timeout=3)
+        except subprocess.TimeoutExpired:
+            self.proceso.kill()
+        self.hilo.join(timeout=3)
+
+    def muestras(self):
+        """Every sample with the arrival time of its chunk (parallel lists)."""
+        crudo = bytearray()
+        llegadas = []
+        for llegada, datos in self.trozos:
+            crudo += datos
+            llegadas.append((len(crudo) // 2, llegada))  # samples received up to this chunk
+        crudo = crudo[: len(crudo) // 2 * 2]
+        valores = struct.unpack(f"<{len(crudo) // 2}h", bytes(crudo))
+        return valores, llegadas
+
+
+def inicios(valores, llegadas, envios, umbral, limite_ns):
+    """For each send: arrival time (ns) of the first chunk holding a sample above
+    the threshold among the chunks that arrived after the send, or None."""
+    resultado = []
+    for envio in envios:
+        primera = 0  # first sample of the first chunk that arrived after the send
+        for hasta, llegada in llegadas:
+            if llegada > envio:
+                break
+            primera = hasta
+        encontrado = None
+        desde = primera
+        for hasta, llegada in llegadas:
+            if hasta <= desde:
+                continue
+            if llegada - envio > limite_ns:
+                break
+            for i in range(desde, hasta):
+                if abs(valores[i]) > umbral:
+                    encontrado = llegada
+                    break
+            desde = hasta
+            if encontrado is not None:
+                break
+        resultado.append(encontrado)
+    return resultado
+
+
+def resumen(nombre, latencias_ms):
+    if not latencias_ms:
+        print(f"{nombre}: no onset found")
+        return
+    print(f"{nombre} (n={len(latencias_ms)}): median {statistics.median(latencias_ms):.1f} ms, "
+          f"p90 {percentil(latencias_ms, 90):.1f} ms, max {max(latencias_ms):.1f} ms, "
+          f"min {min(latencias_ms):.1f} ms")
+
+
+def primera_muestra_audible(archivo, umbral):
+    with wave.open(archivo, "rb") as w:
+        if w.getsampwidth() != 2:
+            return None
+        datos = w.readframes(w.getnframes())
+        canales, tasa = w.getnchannels(), w.getframerate()
+    valores = struct.unpack(f"<{len(datos) // 2}h", datos)
+    for i, v in enumerate(valores):
+        if abs(v) > umbral:
+            return (i // canales) * 1000.0 / tasa
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("construccion", nargs="?", default="build/sonidolat")
+    parser.add_argument("--ensayos", type=int, default=30)
+    parser.add_argument("--intervalo", type=int, default=300, help="ms between key events")
+    parser.add_argument("--umbral", type=int, default=64, help="onset threshold, of 32767")
+    parser.add_argument("--referencias", type=int, default=15, help="loopback reference clicks")
+    parser.add_argument("--programa", help="bench_sonido binary (default: <build>/bench/bench_sonido)")
+    args = parser.parse_args()
+
+    faltan = [h for h in ("pulseaudio", "parec", "pacat", "pactl") if shutil.which(h) is None]
+    if faltan:
+        fallar(f"missing {', '.join(faltan)}; install them with: "
+               "sudo apt-get install pulseaudio pulseaudio-utils")
+    construccion = os.path.abspath(args.construccion)
+    programa = os.path.abspath(args.programa or os.path.join(construccion, "bench", "bench_sonido"))
+    sonidos = os.path.join(construccion, "sonidos")
+    if not os.access(programa, os.X_OK):
+        fallar(f"{programa} not found; build it with: cmake --build {construccion} --target bench_sonido sonidos")
+    if not os.path.isfile(os.path.join(sonidos, "Pulsar1.wav")):
+        fallar(f"{sonidos}/Pulsar1.wav not found; build it with: cmake --build {construccion} --target sonidos")
+
+    temporal = tempfile.mkdtemp(prefix="pulsaria_sonido_")
+    pulso = os.path.join(temporal, "pulse")
+    for d in ("run", "state", "home"):
+        os.makedirs(os.path.join(pulso, d))
+    # A private daemon: its own runtime folder and home, so it neither meets
+    # nor disturbs a desktop's PulseAudio. Root is tolerated (with a warning).
+    entorno = dict(os.environ, PULSE_RUNTIME_PATH=os.path.join(pulso, "run"),
+                   PULSE_STATE_PATH=os.path.join(pulso, "state"), HOME=os.path.join(pulso, "home"),
+                   PULSE_SERVER="unix:" + os.path.join(pulso, "run", "native"))
+    entorno.pop("PULSE_SINK", None)
+    demonio = subprocess.Popen(
+        ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
+         "--log-target=stderr", "--log-level=error",
+         f"--load=module-null-sink sink_name={SUMIDERO} rate={TASA} channels=1",
+         "--load=module-native-protocol-unix auth-anonymous=1"],
+        env=entorno, stdout=subprocess.DEVNULL, stderr=open(os.path.join(temporal, "pulseaudio.log"), "w"))
+    grabador = None
+    try:
+        for _ in range(50):
+            if subprocess.run(["pactl", "info"], env=entorno, capture_output=True).returncode == 0:
+                break
+            if demonio.poll() is not None:
+                fallar(f"pulseaudio did not start; see {temporal}/pulseaudio.log")
+            time.sleep(0.1)
+        else:
+            fallar("pulseaudio did not answer within 5 s")
+        subprocess.run(["pactl", "set-default-sink", SUMIDERO], env=entorno, check=True)
+
+        carpeta = os.path.join(temporal, "trabajo")
+        os.makedirs(carpeta)
+        for f in os.listdir(sonidos):
+            if f.lower().endswith(".wav"):
+                shutil.copy(os.path.join(sonidos, f), carpeta)
+
+        grabador = Grabador(entorno)
+        time.sleep(0.5)
+
+        # Loopback reference: a click of our own through pacat, written at a known time.
+        # 20 ms: a full-scale-ish first sample, then a decaying tone.
+        clic = struct.pack(f"<{TASA // 50}h",
+                           *[int(12000 * math.exp(-i / 200) * math.cos(i / 3)) for i in range(TASA // 50)])
+        pacat = subprocess.Popen(
+            ["pacat", "--playback", "-d", SUMIDERO, "--raw", "--format=s16le", f"--rate={TASA}", "--channels=1",
+             "--latency-msec=1", "--process-time-msec=1"],
+            stdin=subprocess.PIPE, stderr=subprocess.DEVNULL, env=entorno, bufsize=0)
+        time.sleep(0.5)
+        referencias = []
+        for _ in range(args.referencias):
+            referencias.append(time.monotonic_ns())
+            pacat.stdin.write(clic)
+            time.sleep(args.intervalo / 1000)
+        pacat.stdin.close()
+        pacat.wait(timeout=5)
+        time.sleep(0.3)
+
+        salida = subprocess.run([programa, carpeta, str(args.ensayos), str(args.intervalo)], cwd=carpeta,
+                                env=dict(entorno, QT_QPA_PLATFORM="offscreen"), capture_output=True, text=True,
+                                timeout=60 + args.ensayos * args.intervalo / 1000 * 2)
+        time.sleep(0.3)
+        grabador.parar()
+    finally:
+        if grabador is not None and grabador.proceso.poll() is None:
+            grabador.proceso.kill()
+        demonio.terminate()
+        try:
+            demonio.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            demonio.kill()
+
+    if salida.returncode != 0:
+        print(salida.stdout, salida.stderr, sep="\n", file=sys.stderr)
+        fallar(f"bench_sonido ended with code {salida.returncode}")
+    envios, atencion, archivo, fin = [], [], "?", "fin ?"
+    for linea in salida.stdout.splitlines():
+        partes = linea.split()
+        if partes and partes[0] == "envio":
+            envios.append(int(partes[1]))
+            atencion.append(int(partes[2]) / 1e6)
+            archivo = partes[3]
+        elif partes and partes[0] == "fin":
+            fin = linea
+    valores, llegadas = grabador.muestras()
+    limite = (args.intervalo - 20) * 1_000_000
+    tam = [(b - a) for (a, _), (b, _) in zip([(0, 0)] + llegadas[:-1], llegadas)]
+
+    ref = inicios(valores, llegadas, referencias, args.umbral, limite)
+    ref_ms = [(o - e) / 1e6 for o, e in zip(ref, referencias) if o is not None]
+    onsets = inicios(valores, llegadas, envios, args.umbral, limite)
+    lat_ms = [(o - e) / 1e6 for o, e in zip(onsets, envios) if o is not None]
+    ausentes = sum(o is None for o in onsets)
+
+    print(f"program: {programa}")
+    print(f"{fin}; key click {archivo}; {len(envios)} key events, {args.intervalo} ms apart; "
+          f"onset threshold {args.umbral}/32767")
+    inicio_wav = primera_muestra_audible(os.path.join(sonidos, archivo), args.umbral) if archivo != "?" else None
+    if inicio_wav is not None:
+        print(f"{archivo}: first sample above the threshold at {inicio_wav:.2f} ms into the file")
+    print(f"recorder: parec --latency-msec=1, {len(llegadas)} chunks, median "
+          f"{statistics.median(tam) * 1000 / TASA:.2f} ms of audio per chunk" if tam else "recorder: no data")
+    resumen("loopback reference (pacat write -> recorder arrival)", ref_ms)
+    print(f"key event handling (send -> return of sendEvent), median {statistics.median(atencion):.2f} ms, "
+          f"max {max(atencion):.2f} ms" if atencion else "")
+    resumen("key event -> click onset at the sink (as recorded)", lat_ms)
+    if ausentes:
+        print(f"WARNING: {ausentes} key event(s) without a click above the threshold within "
+              f"{args.intervalo - 20} ms")
+    if lat_ms and ref_ms:
+        r = statistics.median(ref_ms)
+        print(f"recorder's share (upper bound, loopback median): {r:.1f} ms; "
+              f"program's share by median: {statistics.median(lat_ms) - r:.1f} ms")
+        print(f"target: median under 20 ms as recorded: {'MET' if statistics.median(lat_ms) < 20 else 'NOT MET'}; "
+              f"p90 under 20 ms: {'MET' if percentil(lat_ms, 90) < 20 else 'NOT MET'}")
+    shutil.rmtree(temporal, ignore_errors=True)
+    return 0 if lat_ms and not ausentes else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

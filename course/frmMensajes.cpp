@@ -1,0 +1,74 @@
+#include "course/frmMensajes.h"
+
+#include "content/Contenido.h"
+#include "course/ReglasCurso.h"
+#include "course/frmMecanografia.h"
+#include "platform/Contexto.h"
+#include "platform/Numeros.h"
+
+frmMensajes::frmMensajes(Contexto& contexto) : ctx_(contexto) {
+    Timer1.setInterval(50);
+    connect(&Timer1, &QTimer::timeout, this, &frmMensajes::Tick);
+}
+
+void frmMensajes::Cargar() {
+    frmMecanografia& p = *ctx_.principal;
+    if (p.superada) {
+        posicion = 0;
+        Mostrado.clear();
+        p.HabilitarCaja(true);
+        p.BloqueoTexto = true;
+        // A level outside the course has no message: nothing to type out.
+        if (p.ejercicio == 1)
+            Mensaje = NivelValido(p.nivel) ? Contenido::MensajeNivel(p.nivel) : QString();
+        else
+            Mensaje = p.cadena;
+        Timer1.start();
+    }
+    AplicarLimites();
+}
+
+void frmMensajes::Descargar() {
+    Timer1.stop();
+    Mensaje.clear();
+    Mostrado.clear();
+    posicion = 0;
+}
+
+void frmMensajes::AplicarLimites() {
+    frmMecanografia& p = *ctx_.principal;
+    if (!p.personal && !p.complemen) {
+        if (const auto limites = ReglaNivel(p.nivel)) {
+            p.tiempomax = limites->tiempomax;
+            p.porcenmax = limites->porcenmax;
+        }
+        p.segundosbarra = p.tiempomax * 60;
+        p.PonerBarras();
+    }
+    const QString minutos = p.tiempomax == 1 ? QStringLiteral(" minuto. ") : QStringLiteral(" minutos. ");
+    p.MostrarAviso(QStringLiteral("Tiempo máximo:") + ConSigno(p.tiempomax) + minutos +
+                   QStringLiteral("Porcentaje máximo de error:") + ConSigno(p.porcenmax - 1) + QStringLiteral("%."));
+}
+
+void frmMensajes::Tick() {
+    ++posicion;
+    if (posicion <= Mensaje.size()) Mostrado += Mensaje.at(posicion - 1);
+    // The box shows line breaks; the stored message ends its lines with CR LF.
+    ctx_.principal->MostrarEnCaja(QString(Mostrado).remove(QLatin1Char('\r')));
+    if (posicion >= Mensaje.size() + 1) TerminarMensaje();
+}
+
+void frmMensajes::TerminarMensaje() {
+    Timer1.stop();
+    frmMecanografia& p = *ctx_.principal;
+    p.noescribir = false;
+    if (p.ejercicio == 1) {
+        p.menterminado = true;
+        p.BloquearCaja(true);
+    } else {
+        p.MostrarEnCaja(QString());
+        p.BloqueoTexto = false;
+        p.BloquearCaja(false);
+    }
+    Descargar();
+}

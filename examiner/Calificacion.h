@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The grading of one finished exercise.
+struct Calificacion {
+    enum class Cara { Neutra, Sonriente, Risuena, Ninguna };
+
+    int minutos = 0;          // whole minutes of the elapsed time, hours included
+    int segundos = 0;
+    int segundosTotales = 0;
+    int ppm = 0;              // keystrokes per minute; 0 for no time
+    int porcenError = 0;      // 0 for no keystrokes
+    int precision = 100;
+    bool superado = false;
+    Cara cara = Cara::Neutra; // the face shown once graded
+};
+
+// tiempotot is the elapsed time "hh:mm:ss" ("0" when reset). An exercise
+// passes when its whole minutes are fewer than tiempomax and its rounded error
+// percentage is below porcenmax.
+Calificacion Calificar(int pulsatotal, int errores, const QString& tiempotot, int tiempomax, int porcenmax);

@@ -1,0 +1,70 @@
+#include "registry/frmFicha.h"
+
+#include "course/frmMecanografia.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "registry/ArchivoAlumnos.h"
+#include "registry/frmLista.h"
+
+frmFicha::frmFicha(Contexto& contexto, QWidget* padre, const QString& claveTecleada)
+    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Ficha del alumno"), QStringLiteral("Ficha del alumno")) {
+    cmdCerrar = Boton(QStringLiteral("CERRAR"), 240);
+    cmdGuardar = Boton(QStringLiteral("GUARDAR"), 2160);
+    cmdImprimir = Boton(QStringLiteral("IMPRIMIR"), 4080);
+    cmdBorrar = Boton(QStringLiteral("BORRAR"), 6000);
+    cmdCerrar->setDefault(true);  // Enter closes, as Esc does
+    connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdGuardar, &QPushButton::clicked, this, &frmFicha::Guardar);
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+    connect(cmdBorrar, &QPushButton::clicked, this, &frmFicha::Borrar);
+
+    orden_ = ctx_.lista ? ctx_.lista->orden : 0;
+    const Resultado<FichaAlumno> ficha = ArchivoAlumnos(ctx_.carpeta).LeerFicha(orden_);
+    if (ficha) {
+        leida_ = *ficha;
+        MostrarDatos(leida_);
+    } else {
+        // Nothing to save or delete from a record that could not be read.
+        MostrarFallo(ficha.Error());
+        cmdGuardar->setEnabled(false);
+        cmdBorrar->setEnabled(false);
+    }
+    txtContrasena->setText(claveTecleada);
+    txtRepiteContra->setText(claveTecleada);
+    ctx_.principal->OcultarAviso();
+}
+
+void frmFicha::Guardar() {
+    if (!DatosCompletos()) return;
+    FichaAlumno ficha = DatosTecleados();
+    ficha.FNivel = leida_.FNivel;
+    ficha.FEjercicio = leida_.FEjercicio;
+    ficha.FPrueba = leida_.FPrueba;
+    if (const auto r = ArchivoAlumnos(ctx_.carpeta).GrabarFicha(orden_, ficha, txtContrasena->text()); !r) {
+        MostrarFallo(r.Error());
+        return;
+    }
+    accept();
+}
+
+void frmFicha::Borrar() {
+    ctx_.escritorio.Pitido();
+    if (!ctx_.escritorio.Pregunta(this, QStringLiteral("Borrar ficha"), QStringLiteral("¿Seguro que deseas borrar la ficha?")))
+        return;
+    if (const auto r = ArchivoAlumnos(ctx_.carpeta).BorrarFicha(orden_); !r) {
+        MostrarFallo(r.Error());
+        return;
+    }
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Fin de la operación"),
+                            QStringLiteral("La ficha ha sido borrada."));
+    accept();
+}
+
+void frmFicha::done(int resultado) {
+    if (ctx_.lista) ctx_.lista->orden = 0;
+    frmMecanografia& p = *ctx_.principal;
+    p.RotularFichaActual(QStringLiteral("Lista de alumnos"));
+    p.MostrarEnReposo();
+    p.HabilitarCaja(false);
+    QDialog::done(resultado);
+}

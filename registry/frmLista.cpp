@@ -1,0 +1,597 @@
+#include "registry/frmLista.h"
+
+#include "course/frmMecanografia.h"
+#include "course/frmMensajes.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "platform/Numeros.h"
+#include "platform/Twips.h"
+#include "registry/frmFicha.h"
+#include "sound/frmSonidos.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace {
+
+const QColor kOliva(128, 128, 0);
+const QColor kMagenta(255, 0, 255);
+const QColor kAmarilloClaro(255, 255, 128);
+const QColor kVerde(0, 192, 0);
+const QColor kFondo(255, 224, 176);
+
+QFont FuenteSans(double puntos) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(puntos);
+    f.setBold(true);
+    return f;
+}
+
+void Colores(QWidget* w, QPalette::ColorRole fondo, const QColor& colorFondo, QPalette::ColorRole letra,
+             const QColor& colorLetra) {
+    QPalette p = w->palette();
+    p.setColor(fondo, colorFondo);
+    p.setColor(letra, colorLetra);
+    w->setPalette(p);
+}
+
+// The pictures of the five practice buttons, drawn rather than shipped.
+enum class Dibujo { Cronometro, Hoja, Altavoz, HojaMas, Lapiz };
+
+QIcon Icono(Dibujo dibujo) {
+    QPixmap imagen(40, 40);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    auto hoja = [&p] {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 4, 24, 32));
+        for (int y = 11; y <= 29; y += 6) p.drawLine(QPointF(12, y), QPointF(28, y));
+    };
+    switch (dibujo) {
+    case Dibujo::Cronometro:
+        p.setBrush(QColor(255, 255, 0));
+        p.drawEllipse(QRectF(5, 8, 30, 30));
+        p.drawRect(QRectF(17, 2, 6, 5));
+        p.drawLine(QPointF(20, 23), QPointF(20, 12));
+        p.drawLine(QPointF(20, 23), QPointF(28, 27));
+        break;
+    case Dibujo::Hoja:
+        hoja();
+        break;
+    case Dibujo::Altavoz:
+        p.setBrush(QColor(0, 0, 255));
+        p.drawPolygon(QPolygonF({{4, 15}, {11, 15}, {20, 7}, {20, 33}, {11, 25}, {4, 25}}));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(18, 12, 10, 16), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(16, 6, 18, 28), -60 * 16, 120 * 16);
+        break;
+    case Dibujo::HojaMas:
+        hoja();
+        p.setPen(QPen(QColor(0, 160, 0), 4));
+        p.drawLine(QPointF(30, 22), QPointF(30, 36));
+        p.drawLine(QPointF(23, 29), QPointF(37, 29));
+        break;
+    case Dibujo::Lapiz: {
+        QPainterPath lapiz;
+        lapiz.moveTo(8, 32);
+        lapiz.lineTo(11, 24);
+        lapiz.lineTo(29, 6);
+        lapiz.lineTo(34, 11);
+        lapiz.lineTo(16, 29);
+        lapiz.closeSubpath();
+        p.setBrush(QColor(255, 128, 0));
+        p.drawPath(lapiz);
+        p.drawLine(QPointF(6, 36), QPointF(34, 36));
+        break;
+    }
+    }
+    return QIcon(imagen);
+}
+
+}  // namespace
+
+frmLista::frmLista(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
+    crearControles();
+    conectar();
+}
+
+void frmLista::crearControles() {
+    setWindowTitle(QStringLiteral("Lista de alumnos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(7680), Tw(5880));
+    setAutoFillBackground(true);
+    Colores(this, QPalette::Window, kFondo, QPalette::WindowText, Qt::black);
+
+    lstLista = new QListWidget(this);
+    lstLista->setGeometry(RectTw(240, 240, 4800, 3000));
+    lstLista->setFont(FuenteSans(12));
+    lstLista->setUniformItemSizes(true);  // thousands of students
+    // Students are chosen with the mouse; the keys always go to the password.
+    lstLista->setFocusPolicy(Qt::NoFocus);
+    Colores(lstLista, QPalette::Base, kOliva, QPalette::Text, Qt::white);
+
+    auto titulo = [this](const QString& texto, int y) {
+        auto* l = new QLabel(texto, this);
+        l->setGeometry(RectTw(5280, y, 2160, 330));
+        l->setFont(FuenteSans(10));
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        Colores(l, QPalette::Window, kMagenta, QPalette::WindowText, Qt::white);
+        return l;
+    };
+    auto valor = [this](int y, const QColor& fondo) {
+        auto* l = new QLabel(this);
+        l->setGeometry(RectTw(5280, y, 2160, 600));
+        l->setFont(FuenteSans(24));
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        Colores(l, QPalette::Window, fondo, QPalette::WindowText, Qt::black);
+        return l;
+    };
+    Label5 = titulo(QStringLiteral("Nivel"), 240);
+    lblNivelL = valor(570, Qt::yellow);
+    Label4 = titulo(QStringLiteral("Ejercicio"), 1290);
+    lblEjercicioL = valor(1620, kAmarilloClaro);
+    Label1 = titulo(QStringLiteral("Contraseña"), 2340);
+
+    txtContrasenaL = new QLineEdit(this);
+    txtContrasenaL->setGeometry(RectTw(5280, 2670, 2160, 450));
+    txtContrasenaL->setMaxLength(8);
+    txtContrasenaL->setEchoMode(QLineEdit::Password);
+    txtContrasenaL->setAlignment(Qt::AlignCenter);
+    txtContrasenaL->setFont(FuenteSans(12));
+    Colores(txtContrasenaL, QPalette::Base, kVerde, QPalette::Text, Qt::white);
+    // Every character shows as "*"; the colours must be restated with it.
+    txtContrasenaL->setStyleSheet(QStringLiteral(
+        "QLineEdit { background-color: rgb(0, 192, 0); color: white; lineedit-password-character: 42; }"));
+
+    auto dibujado = [this](Dibujo dibujo, QRect r, const QString& ayuda) {
+        auto* b = new QPushButton(this);
+        b->setGeometry(r);
+        b->setIcon(Icono(dibujo));
+        b->setIconSize(QSize(40, 40));
+        b->setToolTip(ayuda);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdVelocidad = dibujado(Dibujo::Cronometro, RectTw(240, 3480, 900, 900),
+                            QStringLiteral("CON ESTA OPCIÓN PUEDES PRACTICAR CUALQUIER PRUEBA DE VELOCIDAD."));
+    cmdOtro = dibujado(Dibujo::Hoja, RectTw(1260, 3480, 900, 900),
+                       QStringLiteral("PULSANDO AQUÍ PUEDES PRACTICAR EL EJERCICIO QUE DESEES."));
+    cmdSonidosVarios = dibujado(Dibujo::Altavoz, RectTw(3390, 3480, 900, 600),
+                                QStringLiteral("ELIGE LOS SONIDOS QUE QUIERAS."));
+    cmdComplementario =
+        dibujado(Dibujo::HojaMas, RectTw(5520, 3480, 900, 900),
+                 QStringLiteral("AQUÍ DISPONES DE EJERCICIOS COMPLEMENTARIOS AL NIVEL QUE DESARROLLES."));
+    cmdPersonal = dibujado(
+        Dibujo::Lapiz, RectTw(6540, 3480, 900, 900),
+        QStringLiteral("EN ESTA MODALIDAD PUEDES ESCRIBIR TÚ MISMO EL MODELO DE EJERCICIO QUE PREFIERAS."));
+
+    comListaSon = new QComboBox(this);
+    comListaSon->setGeometry(RectTw(2460, 4200, 2760, 360));
+    comListaSon->addItems({QStringLiteral("Con todos los sonidos"), QStringLiteral("Sin sonido de error"),
+                           QStringLiteral("Sin sonido de tecla"), QStringLiteral("Sin sonido al saltar de línea"),
+                           QStringLiteral("Sin sonidos")});
+
+    lblMensaje = new QLabel(
+        QStringLiteral("En esta modalidad, sólo podrás practicar el ejercicio seleccionado una vez. Si deseas "
+                       "practicar otro ejercicio o el mismo, deberás repetir la operación seleccionando 'Lista "
+                       "de alumnos' y haciendo clic en el botón correspondiente."),
+        this);
+    lblMensaje->setGeometry(RectTw(240, 3420, 7200, 1380));
+    lblMensaje->setWordWrap(true);
+    lblMensaje->setAlignment(Qt::AlignCenter);
+    lblMensaje->setFont(FuenteSans(9.75));
+    lblMensaje->setAutoFillBackground(true);
+    Colores(lblMensaje, QPalette::Window, kAmarilloClaro, QPalette::WindowText, Qt::black);
+    lblMensaje->hide();
+
+    auto boton = [this](const QString& texto, int x) {
+        auto* b = new QPushButton(texto, this);
+        b->setGeometry(RectTw(x, 5040, 2040, 540));
+        b->setFont(FuenteSans(9.75));
+        return b;
+    };
+    cmdCancelar = boton(QStringLiteral("CANCELAR"), 240);
+    cmdFicha = boton(QStringLiteral("FICHA"), 2520);
+    cmdEmpezar = boton(QStringLiteral("EMPEZAR"), 4800);
+    cmdEmpezar->setDefault(true);
+
+    picAyuda = new QPushButton(this);
+    picAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    picAyuda->setIconSize(QSize(24, 24));
+    picAyuda->setGeometry(RectTw(7020, 5085, 450, 450));
+    picAyuda->setToolTip(QStringLiteral("AYUDA"));
+    picAyuda->setAutoDefault(false);
+
+    // The window sees every key first (F1), and watches clicks on the list and
+    // into the password box.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void frmLista::conectar() {
+    connect(lstLista, &QListWidget::itemClicked, this, [this](QListWidgetItem* linea) {
+        const int fila = lstLista->row(linea);
+        Seleccionar(fila < 1 ? 1 : fila);  // the title line stands for the first student
+    });
+    connect(comListaSon, &QComboBox::activated, this, &frmLista::ElegirSonido);
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        tipoCierre = 0;
+        reject();
+    });
+    connect(cmdEmpezar, &QPushButton::clicked, this, &frmLista::Empezar);
+    connect(cmdFicha, &QPushButton::clicked, this, &frmLista::Ficha);
+    connect(cmdVelocidad, &QPushButton::clicked, this, &frmLista::Velocidad);
+    connect(cmdOtro, &QPushButton::clicked, this, &frmLista::Otro);
+    connect(cmdComplementario, &QPushButton::clicked, this, &frmLista::Complementario);
+    connect(cmdPersonal, &QPushButton::clicked, this, &frmLista::Personal);
+    connect(cmdSonidosVarios, &QPushButton::clicked, this, &frmLista::SonidosVarios);
+    connect(picAyuda, &QPushButton::clicked, this, &frmLista::AbrirAyuda);
+}
+
+bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+            AbrirAyuda();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (objeto == txtContrasenaL) txtContrasenaL->clear();
+        if (objeto == lstLista->viewport()) txtContrasenaL->setFocus();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// ---- Opening and closing ---------------------------------------------------
+
+int frmLista::Abrir() {
+    frmMecanografia& p = *ctx_.principal;
+    // Nothing is trusted from a count or a file that could not be read.
+    const Resultado<QList<FichaAlumno>> fichas = ArchivoAlumnos(ctx_.carpeta).LeerFichas();
+    if (!fichas || fichas->isEmpty()) {
+        orden = 0;
+        if (!fichas)
+            MostrarError(fichas.Error());
+        else
+            ctx_.escritorio.Mensaje(&p, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"),
+                                    QStringLiteral("No hay alumnos en la lista. ") +
+                                        QStringLiteral("Debes pulsar en la ficha 'Nuevo alumno' para empezar."));
+        p.MostrarEnReposo();
+        return 0;
+    }
+
+    tipoCierre = 0;
+    SalirDelEstadoPractica();
+    Label4->setText(QStringLiteral("Ejercicio"));
+    txtContrasenaL->clear();
+
+    p.HabilitarCaja(false);
+    if (ctx_.mensajes) ctx_.mensajes->Descargar();
+    p.MostrarModo(frmMecanografia::Modo::Curso);
+    p.personal = p.complemen = p.noescribir = false;
+    p.superada = false;
+
+    orden = 1;
+    {
+        const QSignalBlocker bloqueo(lstLista);
+        lstLista->clear();
+        QStringList lineas;
+        lineas.reserve(fichas->size() + 1);
+        lineas << QStringLiteral("LISTA DE ALUMNOS");
+        for (int i = 0; i < fichas->size(); ++i) {
+            const FichaAlumno& f = fichas->at(i);
+            QString linea = ConSigno(i + 1) + QStringLiteral(". ") + FichaAlumno::SinBlancos(f.FNombre) +
+                            QLatin1Char(' ') + FichaAlumno::SinBlancos(f.FApellidos);
+            if (f.Danada()) linea += QStringLiteral(" (ficha dañada)");
+            lineas << linea;
+        }
+        lstLista->addItems(lineas);
+    }
+    Seleccionar(orden);
+    {
+        const QSignalBlocker bloqueo(comListaSon);
+        comListaSon->setCurrentIndex(p.SelecSonido);
+    }
+    p.OcultarAviso();
+    txtContrasenaL->setFocus();
+
+    abierta_ = true;
+    const int resultado = ctx_.escritorio.EjecutarModal(*this);
+
+    if (tipoCierre == 2) {
+        // The card opens once the list has closed, with the password just typed.
+        const QString clave = txtContrasenaL->text();
+        txtContrasenaL->clear();
+        frmFicha ficha(ctx_, &p, clave);
+        ctx_.escritorio.EjecutarModal(ficha);
+    }
+    txtContrasenaL->clear();
+    return resultado;
+}
+
+void frmLista::done(int resultado) {
+    if (abierta_) {
+        abierta_ = false;
+        frmMecanografia& p = *ctx_.principal;
+        switch (tipoCierre) {
+        case 1:
+            p.MostrarEnReposo();
+            break;
+        case 2:
+            p.RotularFichaActual(QStringLiteral("Ficha del alumno"));
+            p.HabilitarCaja(false);
+            p.personal = p.complemen = false;
+            p.OcultarAviso();
+            break;
+        default:
+            orden = 0;
+            p.HabilitarCaja(false);
+            p.MostrarEnReposo();
+            p.personal = p.complemen = false;
+            p.OcultarAviso();
+            break;
+        }
+    }
+    QDialog::done(resultado);
+}
+
+// ---- Selection ---------------------------------------------------------------
+
+void frmLista::Seleccionar(int n) {
+    orden = n;
+    {
+        const QSignalBlocker bloqueo(lstLista);
+        lstLista->setCurrentRow(n);
+    }
+    const Resultado<FichaAlumno> ficha = ArchivoAlumnos(ctx_.carpeta).LeerFicha(n);
+    leida_ = ficha.Correcto();
+    if (!leida_) {
+        seleccionada_ = FichaAlumno();
+        LNivel = LEjercicio = LPrueba = LNombre = LApellidos = QString();
+        MostrarProgreso();
+        MostrarError(ficha.Error());
+        return;
+    }
+    seleccionada_ = *ficha;
+    LNivel = FichaAlumno::SinBlancos(seleccionada_.FNivel);
+    LEjercicio = FichaAlumno::SinBlancos(seleccionada_.FEjercicio);
+    LPrueba = FichaAlumno::SinBlancos(seleccionada_.FPrueba);
+    LNombre = FichaAlumno::SinBlancos(seleccionada_.FNombre);
+    LApellidos = FichaAlumno::SinBlancos(seleccionada_.FApellidos);
+    MostrarProgreso();
+}
+
+void frmLista::MostrarProgreso() {
+    if (!leida_ || seleccionada_.Danada()) {
+        Label5->setText(QStringLiteral("Nivel"));
+        lblNivelL->setText(QStringLiteral("?"));
+        Label4->setText(QStringLiteral("Ejercicio"));
+        lblEjercicioL->setText(QStringLiteral("?"));
+        return;
+    }
+    const int prueba = seleccionada_.Prueba();
+    if (prueba == FichaAlumno::PruebaMaxima) {
+        const QString mecanografo = QStringLiteral("Mecanógrafo");
+        Label5->setText(mecanografo);
+        lblNivelL->setText(QStringLiteral("M"));
+        Label4->setText(mecanografo);
+        lblEjercicioL->setText(QStringLiteral("M"));
+    } else if (prueba >= 1) {
+        Label5->setText(QStringLiteral("Nivel"));
+        lblNivelL->setText(QStringLiteral("PV"));
+        Label4->setText(QStringLiteral("Prueba"));
+        lblEjercicioL->setText(LPrueba);
+    } else {
+        Label5->setText(QStringLiteral("Nivel"));
+        lblNivelL->setText(LNivel);
+        Label4->setText(QStringLiteral("Ejercicio"));
+        lblEjercicioL->setText(LEjercicio);
+    }
+}
+
+// ---- Password and buttons ----------------------------------------------------
+
+bool frmLista::ContrasenaCorrecta() {
+    if (txtContrasenaL->text().isEmpty()) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Advertencia, QStringLiteral("Contraseña"),
+                                QStringLiteral("Escribe la contraseña."));
+        txtContrasenaL->setFocus();
+        return false;
+    }
+    if (!leida_) {
+        MostrarError(QStringLiteral("No se ha podido leer la ficha de este alumno."));
+        return false;
+    }
+    const Resultado<bool> abre = ArchivoAlumnos(ctx_.carpeta).ComprobarContrasena(orden, txtContrasenaL->text());
+    if (!abre) {
+        MostrarError(abre.Error());
+        return false;
+    }
+    if (!*abre) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Acceso denegado"),
+                                QStringLiteral("La contraseña no es correcta."));
+        txtContrasenaL->clear();
+        txtContrasenaL->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool frmLista::SeleccionUtilizable() {
+    if (!seleccionada_.Danada()) return true;
+    ctx_.escritorio.Pitido();
+    ctx_.escritorio.Mensaje(
+        this, Escritorio::Icono::Error, QStringLiteral("Ficha dañada"),
+        QStringLiteral("La ficha de este alumno está dañada: su nivel, ejercicio o prueba de velocidad no "
+                       "corresponden a ningún punto del curso. No se puede empezar a trabajar con ella; puedes "
+                       "consultarla con el botón FICHA."));
+    return false;
+}
+
+void frmLista::Empezar() {
+    if (!ContrasenaCorrecta()) return;
+    if (!estadoPractica_) {
+        if (!SeleccionUtilizable()) return;
+        if (seleccionada_.Prueba() != 0) {
+            EmpezarPruebas();
+            return;
+        }
+    }
+    frmMecanografia& p = *ctx_.principal;
+    ctx_.escritorio.VaciarPortapapeles();
+    p.BloqueoTexto = false;
+    p.ReiniciarContadores();
+    p.MostrarMenusTrabajo(true);
+    p.PrevisualizarTeclas(true);
+    p.nivel = LNivel.toInt();
+    p.ejercicio = LEjercicio.toInt();
+    p.pruebavel = LPrueba.toInt();
+    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
+    p.Nombre = LNombre;
+    p.DiploApellidos = LApellidos;
+    p.HabilitarCaja(true);
+    p.BloquearCaja(false);
+    if (estadoPractica_) {
+        p.pruebavel = 0;
+        p.MostrarModo(frmMecanografia::Modo::Practica);
+    }
+    p.Textos();
+    if (p.personal) {
+        p.MostrarNivelEjercicio(QStringLiteral("P"), QStringLiteral("P"));
+        p.MostrarModo(frmMecanografia::Modo::Personal);
+    } else if (p.complemen) {
+        p.MostrarNivelEjercicio(QStringLiteral("C"), QStringLiteral("C"));
+        p.MostrarModo(frmMecanografia::Modo::Complemento);
+    }
+    // Loaded with `superada` false, the instructor only sets the limits and
+    // shows them.
+    if (ctx_.mensajes) {
+        ctx_.mensajes->Cargar();
+        ctx_.mensajes->Descargar();
+    }
+    tipoCierre = 1;
+    accept();
+}
+
+void frmLista::Velocidad() {
+    if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
+    AbrirPracticaVelocidad();
+}
+
+void frmLista::Otro() {
+    if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
+    AbrirOtro();
+}
+
+void frmLista::Complementario() {
+    if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
+    AbrirComplementario();
+}
+
+void frmLista::Personal() {
+    if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
+    AbrirPersonal();
+}
+
+void frmLista::Ficha() {
+    if (!ContrasenaCorrecta()) return;
+    tipoCierre = 2;
+    accept();
+}
+
+void frmLista::SonidosVarios() {
+    ctx_.principal->RotularFichaActual(QStringLiteral("Sonidos"));
+    frmSonidos sonidos(ctx_, this);
+    ctx_.escritorio.EjecutarModal(sonidos);
+}
+
+void frmLista::ElegirSonido(int modo) {
+    frmMecanografia& p = *ctx_.principal;
+    p.SelecSonido = modo;
+    p.MarcarModoSonido(modo);
+}
+
+void frmLista::PonerEstadoPractica(const QString& nivel, const QString& ejercicio) {
+    estadoPractica_ = true;
+    lblMensaje->show();
+    lblMensaje->raise();
+    for (QWidget* w : {static_cast<QWidget*>(cmdOtro), static_cast<QWidget*>(comListaSon),
+                       static_cast<QWidget*>(cmdComplementario), static_cast<QWidget*>(cmdPersonal),
+                       static_cast<QWidget*>(cmdSonidosVarios), static_cast<QWidget*>(cmdVelocidad),
+                       static_cast<QWidget*>(picAyuda)})
+        w->hide();
+    lstLista->setEnabled(false);
+    Label5->setText(QStringLiteral("Nivel"));
+    Label4->setText(QStringLiteral("Ejercicio"));
+    lblNivelL->setText(nivel);
+    lblEjercicioL->setText(ejercicio);
+}
+
+void frmLista::SalirDelEstadoPractica() {
+    estadoPractica_ = false;
+    lblMensaje->hide();
+    for (QWidget* w : {static_cast<QWidget*>(cmdOtro), static_cast<QWidget*>(comListaSon),
+                       static_cast<QWidget*>(cmdComplementario), static_cast<QWidget*>(cmdPersonal),
+                       static_cast<QWidget*>(cmdSonidosVarios), static_cast<QWidget*>(cmdVelocidad),
+                       static_cast<QWidget*>(picAyuda)})
+        w->show();
+    lstLista->setEnabled(true);
+}
+
+// ---- Progress ------------------------------------------------------------------
+
+void frmLista::GrabarProgreso(const CambioProgreso& cambios) {
+    if (orden == 0) return;
+    const Resultado<void> r = ArchivoAlumnos(ctx_.carpeta).GrabarProgreso(orden, seleccionada_, cambios);
+    if (!r) MostrarError(r.Error());
+}
+
+// ---- Parts still to come ---------------------------------------------------------
+
+void frmLista::EmpezarPruebas() {
+    NoDisponible(QStringLiteral("Las pruebas de velocidad del curso aún no están disponibles en esta versión del "
+                                "programa."));
+}
+void frmLista::AbrirPracticaVelocidad() {
+    NoDisponible(QStringLiteral("La práctica de las pruebas de velocidad aún no está disponible en esta versión del "
+                                "programa."));
+}
+void frmLista::AbrirOtro() {
+    NoDisponible(QStringLiteral("La práctica del ejercicio que desees aún no está disponible en esta versión del "
+                                "programa."));
+}
+void frmLista::AbrirComplementario() {
+    NoDisponible(QStringLiteral("Los ejercicios complementarios aún no están disponibles en esta versión del "
+                                "programa."));
+}
+void frmLista::AbrirPersonal() {
+    NoDisponible(QStringLiteral("Los ejercicios personalizados aún no están disponibles en esta versión del "
+                                "programa."));
+}
+
+void frmLista::NoDisponible(const QString& texto) {
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"), texto);
+}
+
+void frmLista::AbrirAyuda() {
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
+                            QStringLiteral("La ayuda sobre «Lista de alumnos» no está disponible en esta versión."));
+}
+
+void frmLista::MostrarError(const QString& texto) {
+    ctx_.escritorio.Pitido();
+    QWidget* padre = isVisible() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(ctx_.principal);
+    ctx_.escritorio.Mensaje(padre, Escritorio::Icono::Error, QStringLiteral("Lista de alumnos"), texto);
+}

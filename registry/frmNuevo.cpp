@@ -1,0 +1,61 @@
+#include "registry/frmNuevo.h"
+
+#include "course/frmMecanografia.h"
+#include "course/frmMensajes.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "platform/Fechas.h"
+#include "registry/ArchivoAlumnos.h"
+
+frmNuevo::frmNuevo(Contexto& contexto, QWidget* padre)
+    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Nuevo alumno"), QStringLiteral("Nuevo alumno")) {
+    cmdCancelar = Boton(QStringLiteral("CANCELAR"), 1080);
+    cmdGuardar = Boton(QStringLiteral("GUARDAR"), 3090);
+    cmdImprimir = Boton(QStringLiteral("IMPRIMIR"), 5100);
+    cmdGuardar->setDefault(true);
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] {
+        guardado = 0;
+        reject();
+    });
+    connect(cmdGuardar, &QPushButton::clicked, this, &frmNuevo::Guardar);
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
+
+    frmMecanografia& p = *ctx_.principal;
+    p.HabilitarCaja(false);
+    if (ctx_.mensajes) ctx_.mensajes->Timer1.stop();
+    p.MostrarModo(frmMecanografia::Modo::Curso);
+    p.personal = p.complemen = p.superada = p.noescribir = false;
+    txtFecha->setText(TextoFecha(ctx_.escritorio.Hoy()));
+    if (ctx_.mensajes) ctx_.mensajes->Descargar();
+    txtNombre->setFocus();
+}
+
+void frmNuevo::Guardar() {
+    if (!DatosCompletos()) return;
+    const FichaAlumno d = DatosTecleados();
+    const FichaAlumno ficha =
+        FichaAlumno::Nueva(d.FNombre, d.FApellidos, d.FDireccion, d.FTelefono, d.FCentro, d.FCurso, d.FFechaAlta);
+    const Resultado<int> alta = ArchivoAlumnos(ctx_.carpeta).AltaFicha(ficha, txtContrasena->text());
+    if (!alta) {
+        MostrarFallo(alta.Error());
+        return;
+    }
+    // The new student starts at the beginning: the instructor presents level 1.
+    frmMecanografia& p = *ctx_.principal;
+    p.nivel = p.ejercicio = 1;
+    p.superada = true;
+    if (ctx_.mensajes) ctx_.mensajes->Cargar();
+    p.superada = false;
+    guardado = 1;
+    accept();
+}
+
+void frmNuevo::done(int resultado) {
+    frmMecanografia& p = *ctx_.principal;
+    p.MostrarEnReposo();
+    if (guardado == 0) {
+        p.HabilitarCaja(false);
+        p.OcultarAviso();
+    }
+    QDialog::done(resultado);
+}

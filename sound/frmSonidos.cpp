@@ -1,0 +1,97 @@
+#include "sound/frmSonidos.h"
+
+#include "course/frmMecanografia.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "platform/Twips.h"
+#include "sound/EsquemaSonidos.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace {
+
+// A small loudspeaker with n waves, so that the twelve buttons differ.
+QIcon IconoAltavoz(const QColor& color, int ondas) {
+    QPixmap imagen(24, 24);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::black);
+    p.setBrush(color);
+    const QPolygonF altavoz({{3, 9}, {7, 9}, {12, 4}, {12, 20}, {7, 15}, {3, 15}});
+    p.drawPolygon(altavoz);
+    p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < ondas; ++i) p.drawArc(QRectF(8 - 2 * i, 7 - 2 * i, 8 + 4 * i, 10 + 4 * i), -45 * 16, 90 * 16);
+    return QIcon(imagen);
+}
+
+}  // namespace
+
+frmSonidos::frmSonidos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
+    setWindowTitle(QStringLiteral("Sonidos disponibles"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(6000), Tw(4500));
+    setAutoFillBackground(true);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, QColor(255, 192, 128));
+    setPalette(fondo);
+
+    Frame1 = new QGroupBox(QStringLiteral("Sonidos de tecla"), this);
+    Frame1->setGeometry(RectTw(150, 120, 5700, 1650));
+    Frame2 = new QGroupBox(QStringLiteral("Sonidos de error"), this);
+    Frame2->setGeometry(RectTw(150, 1920, 5700, 1650));
+    auto botones = [this](QGroupBox* marco, std::array<QPushButton*, 13>& lista, const QColor& color, bool error) {
+        for (int n = 1; n <= EsquemaSonidos::NumSonidos; ++n) {
+            auto* b = new QPushButton(marco);
+            const int columna = (n - 1) % 6, fila = (n - 1) / 6;
+            b->setGeometry(RectTw(180 + columna * 915, 330 + fila * 630, 780, 540));
+            b->setIcon(IconoAltavoz(color, 1 + (n - 1) % 3));
+            b->setAutoDefault(false);
+            b->setToolTip(QString::number(n));
+            connect(b, &QPushButton::clicked, this, [this, n, error] {
+                frmMecanografia& p = *ctx_.principal;
+                const auto& tabla = error ? EsquemaSonidos::TablaError() : EsquemaSonidos::TablaPulsar();
+                // A preview plays whatever the sound mode says.
+                ctx_.escritorio.Reproducir(tabla[static_cast<std::size_t>(n)]);
+                (error ? p.ruidoer : p.ruido) = n;
+            });
+            lista[static_cast<std::size_t>(n)] = b;
+        }
+    };
+    botones(Frame1, cmdSonTecla, QColor(0, 160, 0), false);
+    botones(Frame2, cmdSonError, QColor(220, 0, 0), true);
+
+    cmdAceptar = new QPushButton(QStringLiteral("ACEPTAR"), this);
+    cmdAceptar->setGeometry(RectTw(2100, 3780, 1650, 450));
+    cmdAceptar->setDefault(true);
+    connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    picAyuda = new QPushButton(this);
+    picAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    picAyuda->setGeometry(RectTw(5250, 3780, 450, 450));
+    picAyuda->setToolTip(QStringLiteral("AYUDA"));
+    picAyuda->setAutoDefault(false);
+    connect(picAyuda, &QPushButton::clicked, this, [this] {
+        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
+                                QStringLiteral("La ayuda sobre «Sonidos disponibles» no está disponible en esta versión."));
+    });
+}
+
+void frmSonidos::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_F1) {
+        picAyuda->click();
+        return;
+    }
+    QDialog::keyPressEvent(evento);  // Enter and Esc close
+}
+
+void frmSonidos::done(int resultado) {
+    // The list renamed its tab "Sonidos" before opening this window; give
+    // the tab its name back. Opened from the main window's menu, the rest
+    // tab is current and keeps its own caption.
+    frmMecanografia& p = *ctx_.principal;
+    if (p.sstFichas->currentIndex() == 1) p.RotularFichaActual(QStringLiteral("Lista de alumnos"));
+    QDialog::done(resultado);
+}

@@ -1,0 +1,259 @@
+#include "examiner/CaraDibujada.h"
+#include "content/Contenido.h"
+#include "examiner/frmResultados.h"
+#include "tests/support/BancoRegistro.h"
+#include "tests/support/Teclado.h"
+
+#include <QtTest>
+
+using namespace std::chrono;
+
+namespace {
+
+// The state the main window leaves for the examiner after nine lines.
+void Terminado(frmMecanografia& p, int pulsatotal, int errores, const QString& tiempo, int tiempomax = 5,
+               int porcenmax = 6) {
+    p.pulsatotal = pulsatotal;
+    p.errores = errores;
+    p.tiempotot = tiempo;
+    p.tiempomax = tiempomax;
+    p.porcenmax = porcenmax;
+    p.pulsaenter = 9;
+    p.pulsaciones = 55;
+}
+
+CaraDibujada* CaraVisible(frmResultados& r) {
+    for (CaraDibujada* c : {r.Picture1, r.Picture2, r.Picture3})
+        if (!c->isHidden()) return c;
+    return nullptr;
+}
+
+// Logs a registered student in through the list (right password, EMPEZAR).
+void Entrar(BancoRegistro& b, const QString& clave) {
+    b.escritorio.AlAbrir<frmLista>([clave](frmLista& l) {
+        QTest::keyClicks(l.txtContrasenaL, clave);
+        l.cmdEmpezar->click();
+    });
+    b.principal.sstFichas->setCurrentIndex(1);
+}
+
+// Types the model line nine times, the clock moving `segundos` in all, and
+// lets the examiner close with ACEPTAR.
+void TeclearEjercicio(BancoRegistro& b, int segundos, bool conError = false) {
+    frmMecanografia& p = b.principal;
+    const QString linea = p.cadena;
+    for (int i = 0; i < 9; ++i) {
+        QString texto = linea;
+        if (conError && i == 0) texto[0] = texto[0] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
+        teclado::Escribir(p.txtTexto, texto);
+        if (i == 8) {
+            b.escritorio.Avanzar(seconds(segundos));
+            p.Tick();
+        }
+        teclado::Escribir(p.txtTexto, QStringLiteral("\r"));
+    }
+}
+
+}  // namespace
+
+class tst_frmResultados : public QObject {
+    Q_OBJECT
+private slots:
+    void captions() {
+        BancoRegistro b;
+        b.Empezar();
+        Terminado(b.principal, 480, 6, QStringLiteral("00:04:30"));
+        frmResultados r(b.ctx, &b.principal);
+        QCOMPARE(r.lblNombreE->text(), "Ana Ruiz");
+        QCOMPARE(r.lblNivelE->text(), "1");
+        QCOMPARE(r.Label7->text(), " 480 pulsaciones");
+        QCOMPARE(r.Label16->text(), "16-12-2026");
+        QCOMPARE(r.Label8->text(), " 4 min. 30 seg.");
+        QCOMPARE(r.Label21->text(), " 5 minutos");
+        QCOMPARE(r.Label9->text(), " 107");
+        QCOMPARE(r.Label2->text(), " 6 errores");
+        QCOMPARE(r.Label3->text(), " 1%");
+        QCOMPARE(r.Label10->text(), " 99%");
+        QCOMPARE(r.Label23->text(), " 5%");
+        QCOMPARE(r.shpError->width(), 3);  // 50 twips
+        QCOMPARE(r.lblCadena->text(), b.principal.cadena);
+        QVERIFY(!r.Label19->isHidden());
+        QVERIFY(r.lblNosuperado->isHidden());
+        QCOMPARE(CaraVisible(r), r.Picture3);  // laughing
+        QCOMPARE(b.escritorio.sonidos, QStringList{"Limpio.wav"});
+        QCOMPARE(b.principal.sonido, 0);
+        QCOMPARE(b.principal.Label8->text(), "");
+    }
+
+    void unError() {
+        BancoRegistro b;
+        b.Empezar();
+        Terminado(b.principal, 480, 1, QStringLiteral("00:01:00"), 1, 3);
+        frmResultados r(b.ctx, &b.principal);
+        QCOMPARE(r.Label2->text(), "1 error");
+        QCOMPARE(r.Label21->text(), " 1 minuto");
+        QVERIFY(!r.lblNosuperado->isHidden());  // 1 min is not fewer than 1
+        QCOMPARE(CaraVisible(r), r.Picture1);
+        QVERIFY(b.escritorio.sonidos.isEmpty());
+    }
+
+    // Shown at each tmrSuperado1 step, hidden at each tmrSuperado2 step, and
+    // still from the fifth on; below 3 % the face alternates and ends laughing.
+    void parpadeo_data() {
+        QTest::addColumn<int>("errores");
+        QTest::addColumn<bool>("alterna");
+        QTest::newRow("1%") << 6 << true;
+        QTest::newRow("5%") << 25 << false;
+    }
+    void parpadeo() {
+        QFETCH(int, errores);
+        QFETCH(bool, alterna);
+        BancoRegistro b;
+        b.Empezar();
+        Terminado(b.principal, errores == 6 ? 480 : 500, errores, QStringLiteral("00:04:00"));
+        frmResultados r(b.ctx, &b.principal);
+        r.show();
+        QVERIFY(r.tmrSuperado1.isActive());
+        CaraDibujada* inicial = CaraVisible(r);
+        for (int i = 1; i <= 5; ++i) {
+            r.EncenderSuperado();
+            QVERIFY(r.lblSuperado->isVisible());
+            QCOMPARE(r.parpadeos, i);
+            if (alterna) QCOMPARE(CaraVisible(r), r.Picture3);
+            if (i == 5) break;
+            QVERIFY(r.tmrSuperado2.isActive());
+            r.ApagarSuperado();
+            QVERIFY(!r.lblSuperado->isVisible());
+            QCOMPARE(CaraVisible(r), alterna ? r.Picture2 : inicial);
+        }
+        QVERIFY(!r.tmrSuperado1.isActive() && !r.tmrSuperado2.isActive());
+        QVERIFY(r.lblSuperado->isVisible());
+        QCOMPARE(CaraVisible(r), alterna ? r.Picture3 : r.Picture2);
+    }
+
+    void imprimir() {
+        BancoRegistro b;
+        b.Empezar();
+        Terminado(b.principal, 480, 6, QStringLiteral("00:04:30"));
+        frmResultados r(b.ctx, &b.principal);
+        r.cmdImprimir->click();
+        QCOMPARE(b.escritorio.impresiones, 1);
+        b.escritorio.imprimirAcepta = false;
+        r.cmdImprimir->click();
+        QCOMPARE(b.escritorio.impresiones, 1);
+    }
+
+    // In the practice modes a passed exercise blinks and sounds, but closing
+    // ends the student's work: level 1, no name, nothing written.
+    void cierrePractica_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("insignia");
+        QTest::addColumn<QString>("nivel");
+        QTest::newRow("practice") << int(frmMecanografia::Modo::Practica) << " EJERCICIO DE PRÁCTICA" << "7";
+        QTest::newRow("custom") << int(frmMecanografia::Modo::Personal) << " EJERCICIO PERSONALIZADO" << "P";
+        QTest::newRow("complementary") << int(frmMecanografia::Modo::Complemento) << " EJERCICIO COMPLEMENTARIO"
+                                       << "C";
+    }
+    void cierrePractica() {
+        QFETCH(int, modo);
+        QFETCH(QString, insignia);
+        QFETCH(QString, nivel);
+        BancoRegistro b;
+        const int n = b.Alta("Ana", "Ruiz", "clave", 7, 2);
+        const QList<QByteArray> antes = b.Archivos();
+        b.lista.orden = n;
+        b.principal.nivel = 7;
+        b.Empezar();
+        auto& p = b.principal;
+        p.MostrarModo(frmMecanografia::Modo(modo));
+        p.personal = modo == int(frmMecanografia::Modo::Personal);
+        p.complemen = modo == int(frmMecanografia::Modo::Complemento);
+        Terminado(p, 480, 6, QStringLiteral("00:04:30"));
+        QString visto, nivelVisto;
+        b.escritorio.AlAbrir<frmResultados>([&](frmResultados& r) {
+            for (QLabel* l : {r.Label19, r.Label15, r.Label13, r.Label18})
+                if (l->isVisible()) visto = l->text();
+            nivelVisto = r.lblNivelE->text();
+            r.cmdAceptar->click();
+        });
+        b.escritorio.sonidos.clear();
+        frmResultados r(b.ctx, &p);
+        b.escritorio.EjecutarModal(r);
+        QCOMPARE(visto, insignia);
+        QCOMPARE(nivelVisto, nivel);
+        QCOMPARE(b.escritorio.sonidos, QStringList{"Limpio.wav"});
+        QCOMPARE(p.nivel, 1);
+        QCOMPARE(p.ejercicio, 1);
+        QCOMPARE(p.nombreyape, "");
+        QCOMPARE(p.lblNombre->text(), "");
+        QVERIFY(!p.CajaHabilitada());
+        QVERIFY(!p.PracticaVisible());
+        QVERIFY(!p.personal && !p.complemen);
+        QVERIFY(p.BloqueoTexto);
+        QCOMPARE(p.pulsatotal, 0);
+        QCOMPARE(b.Archivos(), antes);
+    }
+
+    // A student walks through a level: every pass is stored at once, a
+    // failed attempt writes nothing, exercise 3 leads to the next level's
+    // message.
+    void caminoDeUnNivel() {
+        BancoRegistro b;
+        const int n = b.Alta("Ana", "Ruiz", "clave", 4, 1);
+        Entrar(b, QStringLiteral("clave"));
+        auto& p = b.principal;
+        QCOMPARE(p.nivel, 4);
+        QCOMPARE(p.cadena, Contenido::LineaModelo(4, 1));
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
+        const auto progreso = [&] { return b.Leer("Lista.rnd").mid((n - 1) * 261 + 243, 8); };
+
+        // Too slow: the same exercise again, nothing written.
+        const QList<QByteArray> antes = b.Archivos();
+        TeclearEjercicio(b, 5 * 60);
+        QCOMPARE(b.Archivos(), antes);
+        QCOMPARE(p.ejercicio, 1);
+        QVERIFY(!b.mensajes.Escribiendo());
+
+        TeclearEjercicio(b, 120);
+        QCOMPARE(progreso(), QByteArray(" 4  2 0 "));
+        QCOMPARE(p.ejercicio, 2);
+        QVERIFY(b.mensajes.Escribiendo());  // the new model line is typed out
+        b.TerminarMensaje();
+        QCOMPARE(p.txtTexto->toPlainText(), "");
+        QVERIFY(!p.BloqueoTexto);
+
+        TeclearEjercicio(b, 120, true);
+        QCOMPARE(progreso(), QByteArray(" 4  3 0 "));
+        b.TerminarMensaje();
+        TeclearEjercicio(b, 120);
+        QCOMPARE(progreso(), QByteArray(" 5  1 0 "));
+        QCOMPARE(p.nivel, 5);
+        QCOMPARE(p.ejercicio, 1);
+        b.TerminarMensaje();
+        QVERIFY(p.menterminado);
+        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(5)).remove('\r'));
+        QCOMPARE(p.cmdAviso->text(), QStringLiteral("Tiempo máximo: 5 minutos. Porcentaje máximo de error: 5%."));
+        teclado::Pulsar(p.txtTexto, Qt::Key_F2);
+        QCOMPARE(p.txtTexto->toPlainText(), "");
+        teclado::Escribir(p.txtTexto, p.cadena.left(1));
+        QCOMPARE(p.pulsatotal, 1);
+    }
+
+    // The last exercise of the course stores speed test 1, congratulates the
+    // student by name and ends the program.
+    void finDelCurso() {
+        BancoRegistro b;
+        const int n = b.Alta("Ana", "Ruiz", "clave", 30, 3);
+        Entrar(b, QStringLiteral("clave"));
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
+        TeclearEjercicio(b, 120);
+        QCOMPARE(b.Leer("Lista.rnd").mid((n - 1) * 261 + 243, 8), QByteArray(" 30 3 1 "));
+        QCOMPARE(b.principal.pruebavel, 1);
+        QCOMPARE(b.escritorio.terminado, 1);
+        QCOMPARE(b.escritorio.mensajes.last().titulo, "Enhorabuena, Ana");
+        QVERIFY(b.escritorio.mensajes.last().texto.startsWith(QStringLiteral("¡Muy bien! Ya has realizado")));
+    }
+};
+
+QTEST_MAIN(tst_frmResultados)
+#include "tst_frmResultados.moc"
