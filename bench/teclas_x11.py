@@ -49,16 +49,22 @@ try:
     xdotool("key", "Return")                      # EMPEZAR
     time.sleep(1.0)
 
-    linea = "asdfgf lkjhj asdfgf lkjhj asdfgf lkjhj asdfgf lkjhjjj"[:55]
-    texto = (linea + "\n") * 6
-    texto = texto[:300]
+    # Level 1, exercise 1 typed in plain ASCII ("n" for "ñ": a wrong character
+    # costs the same as a right one), Enter after each 55 characters.
+    linea = "asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj"
     antes, antesX = cpu(programa.pid), cpu(xvfb.pid)
     inicio = time.monotonic()
-    xdotool("type", "--delay", "30", texto)
+    n = 0
+    while n < 300:
+        trozo = linea[: min(55, 300 - n)]
+        xdotool("type", "--delay", "30", trozo)
+        n += len(trozo)
+        if len(trozo) == 55 and n < 300:
+            xdotool("key", "--delay", "30", "Return")
+            n += 1
     time.sleep(0.5)
     duracion = time.monotonic() - inicio
     despues, despuesX = cpu(programa.pid), cpu(xvfb.pid)
-    n = len(texto)
     print(f"{n} keystrokes in {duracion:.1f} s")
     print(f"program CPU per keystroke: {(despues - antes) * 1000 / n:.2f} ms")
     print(f"X server CPU per keystroke: {(despuesX - antesX) * 1000 / n:.2f} ms")

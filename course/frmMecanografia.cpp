@@ -12,6 +12,7 @@
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Fechas.h"
+#include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
@@ -22,7 +23,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
 
 namespace {
 
@@ -86,6 +86,19 @@ void MarcaPosicion::paintEvent(QPaintEvent*) {
     const QFontMetrics m(font());
     const int x = m.horizontalAdvance(t.left(columna)) + 1;
     p.fillRect(QRect(x, 1, m.horizontalAdvance(kMarca) - 2, 2), Qt::black);
+}
+
+void BotonAviso::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kAmarilloClaro);
+    p.setPen(QColor(96, 96, 0));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    QRect r = rect().adjusted(6, 6, -6, -6);
+    icon().paint(&p, QRect(r.center().x() - 12, r.top(), 24, 24));
+    r.setTop(r.top() + 28);
+    p.setFont(font());
+    p.setPen(Qt::black);
+    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
 frmMecanografia::frmMecanografia(Contexto& contexto) : ctx_(contexto), motor_(*this) {
@@ -219,11 +232,10 @@ void frmMecanografia::crearControles() {
 
     ConstruirTeclado(this);
 
-    cmdAviso = new QPushButton(this);
+    cmdAviso = new BotonAviso(this);
     cmdAviso->setGeometry(RectTw(5520, 1920, 2625, 1395));
     cmdAviso->setFont(FuenteSans(9));
-    cmdAviso->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    cmdAviso->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255,255,128); text-align: center; }"));
+    cmdAviso->setIcon(IconoAviso());
     cmdAviso->hide();
 
     lblAvisoBloqueo = Etiqueta(this, RectTw(5160, 5640, 3285, 1095),

@@ -29,6 +29,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
 };
 
+// The notice over the typing box: a picture and a few lines of text.
+class BotonAviso : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // The main window: the exercise being typed, the on-screen keyboard, the
 // clock and bars, and the tab strip that serves as the command bar. Its
 // public fields are the exercise state the other windows work with.
@@ -95,7 +105,7 @@ public:
     QLabel* Label8 = nullptr;
     MarcaPosicion* lblSenal2 = nullptr;
     QLabel* lblModelo2 = nullptr;
-    QPushButton* cmdAviso = nullptr;
+    BotonAviso* cmdAviso = nullptr;
     QLabel* lblAvisoBloqueo = nullptr;
     QLabel *txtCursoNor = nullptr, *txtRepeticion = nullptr, *txtPerson = nullptr, *txtComplemen = nullptr;
 

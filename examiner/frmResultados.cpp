@@ -2,6 +2,7 @@
 
 #include "course/frmMecanografia.h"
 #include "examiner/CaraDibujada.h"
+#include "platform/Iconos.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Fechas.h"
@@ -137,7 +138,8 @@ void frmResultados::crearControles() {
     cmdImprimir->setAutoDefault(false);
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { ctx_.escritorio.ImprimirVentana(*this); });
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    picAyuda->setIcon(IconoAyuda());
+    picAyuda->setIconSize(QSize(28, 28));
     picAyuda->setGeometry(RectTw(6750, 5850, 450, 450));
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
     picAyuda->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #include "registry/VentanaDatosAlumno.h"
 
+#include "platform/Iconos.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Twips.h"
@@ -130,7 +131,8 @@ VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const
     txtRepiteContra = clave(5610);
 
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    picAyuda->setIcon(IconoAyuda());
+    picAyuda->setIconSize(QSize(28, 28));
     picAyuda->setIconSize(QSize(24, 24));
     picAyuda->setGeometry(RectTw(7080, 5250, 540, 540));
     picAyuda->setToolTip(QStringLiteral("AYUDA"));

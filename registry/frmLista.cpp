@@ -2,6 +2,7 @@
 
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "platform/Iconos.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Numeros.h"
@@ -203,7 +204,8 @@ void frmLista::crearControles() {
     cmdEmpezar->setDefault(true);
 
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    picAyuda->setIcon(IconoAyuda());
+    picAyuda->setIconSize(QSize(28, 28));
     picAyuda->setIconSize(QSize(24, 24));
     picAyuda->setGeometry(RectTw(7020, 5085, 450, 450));
     picAyuda->setToolTip(QStringLiteral("AYUDA"));

@@ -1,6 +1,7 @@
 #include "sound/frmSonidos.h"
 
 #include "course/frmMecanografia.h"
+#include "platform/Iconos.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Twips.h"
@@ -68,7 +69,8 @@ frmSonidos::frmSonidos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    picAyuda->setIcon(IconoAyuda());
+    picAyuda->setIconSize(QSize(28, 28));
     picAyuda->setGeometry(RectTw(5250, 3780, 450, 450));
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
     picAyuda->setAutoDefault(false);
