@@ -1,12 +1,14 @@
 // The student file at its limit of 32,767 students: reading every record for
-// the student list, and deleting the first student (every later record and
-// verifier moves). Prints the median of several runs of each.
+// the student list, opening the list window itself (offscreen), and deleting
+// the first student (every later record and verifier moves). Prints the
+// median of several runs of each.
 
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Verificadores.h"
+#include "tests/support/BancoRegistro.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -65,7 +67,8 @@ double Mediana(std::vector<double> valores) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir modelo, trabajo;
     if (!modelo.isValid() || !trabajo.isValid() || !Montar(modelo.path())) {
         std::fprintf(stderr, "No se ha podido preparar la carpeta de prueba.\n");
@@ -81,6 +84,29 @@ int main(int argc, char** argv) {
         lecturas.push_back(reloj.nsecsElapsed() / 1e6);
         if (!fichas || fichas->size() != kAlumnos) {
             std::fprintf(stderr, "Lectura fallida: %s\n", qPrintable(fichas.Error()));
+            return 1;
+        }
+    }
+
+    // The list window: from the tab command to the window running with every
+    // student listed and the first one selected.
+    std::vector<double> aperturas;
+    {
+        BancoRegistro banco;
+        if (!Copiar(modelo.path(), banco.carpeta.path())) return 1;
+        QElapsedTimer reloj;
+        int lineas = 0;
+        banco.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            aperturas.push_back(reloj.nsecsElapsed() / 1e6);
+            lineas = l.lstLista->count();
+            l.cmdCancelar->click();
+        });
+        for (int i = 0; i < kVueltas; ++i) {
+            reloj.start();
+            banco.lista.Abrir();
+        }
+        if (lineas != kAlumnos + 1) {
+            std::fprintf(stderr, "La lista muestra %d líneas.\n", lineas);
             return 1;
         }
     }
@@ -104,6 +130,7 @@ int main(int argc, char** argv) {
 
     std::printf("students: %d, runs: %d\n", kAlumnos, kVueltas);
     std::printf("read all records for the list: median %.1f ms (target < 150 ms)\n", Mediana(lecturas));
+    std::printf("open the list window:          median %.1f ms (target < 150 ms)\n", Mediana(aperturas));
     std::printf("delete student 1:              median %.1f ms (target < 500 ms)\n", Mediana(borrados));
     return 0;
 }
