@@ -1,5 +1,6 @@
 #include "course/TecladoPantalla.h"
 
+#include "platform/Aspecto.h"
 #include "platform/Twips.h"
 
 #include <QPainter>
@@ -7,11 +8,7 @@
 
 namespace {
 
-const QColor kOliva(128, 128, 0);
-const QColor kVerde(0, 192, 0);
-const QColor kAmarillo(255, 255, 0);
-const QColor kAzul(0, 0, 255);
-const QColor kNaranja(255, 128, 0);
+using namespace aspecto;
 
 constexpr int kAncho = 495;  // a key face, twips
 constexpr int kAlto = 585;
@@ -25,12 +22,6 @@ QColor ColorDedo(const QString& consejo) {
     return kOliva;
 }
 
-QFont FuenteLeyenda(double puntos) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(puntos);
-    f.setBold(true);
-    return f;
-}
 
 // One physical key: its faces (unshifted, shifted, Alt Gr; 0 = none) and signs.
 struct Tecla {
@@ -223,7 +214,7 @@ void TecladoPantalla::ConstruirTeclado(QWidget* v) {
             const QString signo = Texto(t.signos[i]);
             const bool palabra = signo.size() > 2;
             const bool flecha = n == 80 || n == 81 || n == 82 || n == 83 || n == 90;
-            QFont f = FuenteLeyenda(palabra ? 7.5 : 13.5);
+            QFont f = FuenteSans(palabra ? 7.5 : 13.5);
             if (flecha) f.setFamily(QStringLiteral("DejaVu Sans"));
             c->setFont(f);
             c->setText(palabra || flecha ? signo : QLatin1Char(' ') + signo);
@@ -245,7 +236,7 @@ void TecladoPantalla::ConstruirTeclado(QWidget* v) {
         const QColor letra = fondo == kAmarillo ? QColor(Qt::black) : QColor(Qt::white);
         auto* c = new CaraMultiple(v, fondo, letra, Texto(t.signos[1]), Texto(t.signos[0]), Texto(t.signos[2]));
         c->setGeometry(RectTw(t.x, t.y, t.ancho, t.alto));
-        c->setFont(FuenteLeyenda(12));
+        c->setFont(FuenteSans(12));
         c->setToolTip(Texto(t.consejo));
         lblMascara[m++] = c;
     }

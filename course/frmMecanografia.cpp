@@ -9,6 +9,7 @@
 #include "registry/frmNuevo.h"
 #include "sound/frmSonidos.h"
 #include "help/frmAcerca.h"
+#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Fechas.h"
@@ -26,21 +27,10 @@
 
 namespace {
 
-const QColor kNaranjaClaro(255, 192, 128);
-const QColor kAmarilloClaro(255, 255, 128);
-const QColor kCianClaro(192, 255, 255);
-const QColor kAzulOscuro(0, 0, 128);
-const QColor kAzulClaro(0, 128, 255);
-const QColor kOliva(128, 128, 0);
+using namespace aspecto;
+
 const QChar kMarca(0x00AF);  // "¯"
 
-QFont Fuente(const QString& familia, double puntos, bool negrita = true) {
-    QFont f(familia);
-    f.setPointSizeF(puntos);
-    f.setBold(negrita);
-    return f;
-}
-QFont FuenteFija(double puntos) { return Fuente(QStringLiteral("Liberation Mono"), puntos); }
 // The model lines: 55 characters of a fixed-pitch font must fit the 614-pixel
 // labels, as Courier New 14.25 points does with its 11-pixel cells.
 QFont FuenteModelo() {
@@ -49,7 +39,6 @@ QFont FuenteModelo() {
     f.setBold(true);
     return f;
 }
-QFont FuenteSans(double puntos, bool negrita = true) { return Fuente(QStringLiteral("Liberation Sans"), puntos, negrita); }
 
 QLabel* Etiqueta(QWidget* padre, QRect r, const QString& texto, const QColor& fondo, const QColor& letra,
                  const QFont& fuente, Qt::Alignment alineacion = Qt::AlignCenter) {

@@ -2,27 +2,21 @@
 
 #include "course/frmMecanografia.h"
 #include "examiner/CaraDibujada.h"
-#include "platform/Iconos.h"
+#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Fechas.h"
+#include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "registry/frmLista.h"
 
 #include <QKeyEvent>
-#include <QStyle>
 
 namespace {
 
-const QColor kNaranjaClaro(255, 192, 128);
+using namespace aspecto;
 
-QFont Sans(double puntos, bool negrita = true) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(puntos);
-    f.setBold(negrita);
-    return f;
-}
 
 QLabel* Rotulo(QWidget* padre, const QString& texto, QRect r, const QFont& fuente,
                Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -57,14 +51,14 @@ void frmResultados::crearControles() {
     fondo.setColor(QPalette::Window, kNaranjaClaro);
     setPalette(fondo);
 
-    const QFont normal = Sans(9), grande = Sans(14), fija = [] {
+    const QFont normal = FuenteSans(9), grande = FuenteSans(14), fija = [] {
         QFont f(QStringLiteral("Liberation Mono"));
         f.setPixelSize(12);
         f.setBold(true);
         return f;
     }();
     auto insignia = [&](const QString& t) {
-        QLabel* l = Rotulo(this, t, RectTw(150, 120, 4200, 330), Sans(10));
+        QLabel* l = Rotulo(this, t, RectTw(150, 120, 4200, 330), FuenteSans(10));
         l->setAutoFillBackground(true);
         QPalette p = l->palette();
         p.setColor(QPalette::Window, QColor(0, 0, 128));

@@ -1,35 +1,19 @@
 #include "registry/VentanaDatosAlumno.h"
 
-#include "platform/Iconos.h"
+#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Iconos.h"
 #include "platform/Twips.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QStyle>
 
 namespace {
 
-const QColor kOliva(128, 128, 0);
-const QColor kAzulOscuro(0, 0, 128);
+using namespace aspecto;
+
 const QColor kFondo(255, 224, 176);
-
-// Courier New is stood in for by its metric twin.
-QFont FuenteFija(double puntos) {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setPointSizeF(puntos);
-    f.setBold(true);
-    return f;
-}
-
-void Colores(QWidget* w, QPalette::ColorRole fondo, const QColor& colorFondo, QPalette::ColorRole letra,
-             const QColor& colorLetra) {
-    QPalette p = w->palette();
-    p.setColor(fondo, colorFondo);
-    p.setColor(letra, colorLetra);
-    w->setPalette(p);
-}
 
 constexpr int kIzquierdaEtiqueta = 120;
 constexpr int kAnchoEtiqueta = 2880;

@@ -2,9 +2,10 @@
 
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
-#include "platform/Iconos.h"
+#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "registry/frmFicha.h"
@@ -14,30 +15,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
-#include <QStyle>
 
 namespace {
 
-const QColor kOliva(128, 128, 0);
-const QColor kMagenta(255, 0, 255);
-const QColor kAmarilloClaro(255, 255, 128);
-const QColor kVerde(0, 192, 0);
+using namespace aspecto;
+
 const QColor kFondo(255, 224, 176);
-
-QFont FuenteSans(double puntos) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(puntos);
-    f.setBold(true);
-    return f;
-}
-
-void Colores(QWidget* w, QPalette::ColorRole fondo, const QColor& colorFondo, QPalette::ColorRole letra,
-             const QColor& colorLetra) {
-    QPalette p = w->palette();
-    p.setColor(fondo, colorFondo);
-    p.setColor(letra, colorLetra);
-    w->setPalette(p);
-}
 
 // The pictures of the five practice buttons, drawn rather than shipped.
 enum class Dibujo { Cronometro, Hoja, Altavoz, HojaMas, Lapiz };

@@ -1,15 +1,14 @@
 #include "sound/frmSonidos.h"
 
 #include "course/frmMecanografia.h"
-#include "platform/Iconos.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Iconos.h"
 #include "platform/Twips.h"
 #include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
 
 namespace {
 
