@@ -1,5 +1,5 @@
 #include "examiner/frmResultados.h"
-#include "tests/support/BancoPrincipal.h"
+#include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
 
 #include <QtTest>
@@ -375,6 +375,88 @@ private slots:
         QCOMPARE(b.escritorio.sonidos.count("Retorno.wav"), 8);
         QCOMPARE(p.pulsatotal, 0);  // the examiner resets the window when it closes
         QCOMPARE(p.txtTexto->toPlainText(), QString());
+    }
+
+    // Closing with part of an exercise typed asks first; No keeps everything
+    // and the clock running.
+    void cerrarConEjercicioEmpezado() {
+        BancoRegistro b;
+        b.lista.orden = b.Alta("Ana", "Ruiz", "clave");
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        Escribir(b.caja(), QStringLiteral("asd"));
+        int fichaDuranteLaPregunta = -1;
+        b.escritorio.alPreguntar = [&](const QString&, const QString&) {
+            fichaDuranteLaPregunta = p.sstFichas->currentIndex();
+        };
+        b.escritorio.respuestas = {false};
+        QVERIFY(!p.close());
+        QCOMPARE(b.escritorio.preguntas, QStringList{QStringLiteral("Salir del programa|¿Quieres salir sin terminar el ejercicio?")});
+        QCOMPARE(fichaDuranteLaPregunta, 4);
+        QCOMPARE(p.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
+        QVERIFY(p.isVisible());
+        QVERIFY(p.tmrTiempo->isActive());
+        QCOMPARE(p.pulsatotal, 3);
+        b.escritorio.respuestas = {true};
+        p.sstFichas->setCurrentIndex(4);  // "Salir": the same single question
+        QCOMPARE(b.escritorio.preguntas.size(), 2);
+        QVERIFY(!p.isVisible());
+    }
+
+    void cerrarSinNadaTecleadoNoPregunta() {
+        BancoRegistro b;
+        b.lista.orden = b.Alta("Ana", "Ruiz", "clave");
+        b.Empezar(kLinea);
+        QVERIFY(b.principal.close());
+        QVERIFY(b.escritorio.preguntas.isEmpty());
+    }
+
+    // "Nuevo alumno" while a student works, answered No: nothing changes.
+    void nuevoAlumnoRespondidoNo() {
+        BancoRegistro b;
+        b.lista.orden = b.Alta("Ana", "Ruiz", "clave");
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        Escribir(b.caja(), QStringLiteral("as"));
+        b.escritorio.respuestas = {false};
+        p.sstFichas->setCurrentIndex(0);
+        QCOMPARE(b.escritorio.preguntas, QStringList{QStringLiteral("Ana...|¿Quieres cancelar el ejercicio?")});
+        QCOMPARE(p.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
+        QCOMPARE(p.pulsatotal, 2);
+        QCOMPARE(p.nombreyape, "Ana Ruiz");
+        QVERIFY(p.CajaHabilitada());
+        QVERIFY(!b.escritorio.modales.contains("frmNuevo"));
+    }
+
+    // The list needs a student file that can be trusted.
+    void listaSinAlumnosOConCuentaDanada_data() {
+        QTest::addColumn<QByteArray>("lista");
+        QTest::addColumn<QByteArray>("ultimo");
+        QTest::addColumn<int>("icono");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("no students") << QByteArray() << QByteArray() << int(Escritorio::Icono::Informacion)
+                                     << "No hay alumnos en la lista. Debes pulsar en la ficha 'Nuevo alumno' para empezar.";
+        QTest::newRow("count lost") << QByteArray(261, 'x') << QByteArray() << int(Escritorio::Icono::Error)
+                                    << "Ultimo.dat";
+        QTest::newRow("count beyond records") << QByteArray(261, 'x') << QByteArray(" 2 \r\n")
+                                              << int(Escritorio::Icono::Error) << "Ultimo.dat";
+    }
+    void listaSinAlumnosOConCuentaDanada() {
+        QFETCH(QByteArray, lista);
+        QFETCH(QByteArray, ultimo);
+        QFETCH(int, icono);
+        QFETCH(QString, texto);
+        BancoRegistro b;
+        if (!lista.isEmpty()) b.Escribir("Lista.rnd", lista);
+        if (!ultimo.isEmpty()) b.Escribir("Ultimo.dat", ultimo);
+        const QList<QByteArray> antes = b.Archivos();
+        b.principal.sstFichas->setCurrentIndex(1);
+        QVERIFY(!b.escritorio.modales.contains("frmLista"));
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QCOMPARE(int(b.escritorio.mensajes[0].icono), icono);
+        QVERIFY2(b.escritorio.mensajes[0].texto.contains(texto), qPrintable(b.escritorio.mensajes[0].texto));
+        QCOMPARE(b.principal.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
+        QCOMPARE(b.Archivos(), antes);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "examiner/CaraDibujada.h"
 #include "content/Contenido.h"
 #include "examiner/frmResultados.h"
+#include "registry/frmNuevo.h"
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
 
@@ -194,18 +195,29 @@ private slots:
         QCOMPARE(b.Archivos(), antes);
     }
 
-    // A student walks through a level: every pass is stored at once, a
-    // failed attempt writes nothing, exercise 3 leads to the next level's
-    // message.
+    // A student walks from registration through level 1: every pass is
+    // stored at once, a failed attempt writes nothing, exercise 3 leads to
+    // the next level's message.
     void caminoDeUnNivel() {
         BancoRegistro b;
-        const int n = b.Alta("Ana", "Ruiz", "clave", 4, 1);
-        Entrar(b, QStringLiteral("clave"));
         auto& p = b.principal;
-        QCOMPARE(p.nivel, 4);
-        QCOMPARE(p.cadena, Contenido::LineaModelo(4, 1));
+        b.escritorio.AlAbrir<frmNuevo>([](frmNuevo& v) {
+            QTest::keyClicks(v.txtNombre, QStringLiteral("Ana"));
+            teclado::Escribir(v.txtApellidos, QStringLiteral("Ruiz Peña"));
+            QTest::keyClicks(v.txtContrasena, QStringLiteral("clave"));
+            QTest::keyClicks(v.txtRepiteContra, QStringLiteral("clave"));
+            v.cmdGuardar->click();
+        });
+        p.sstFichas->setCurrentIndex(0);
+        b.TerminarMensaje();  // the level-1 introduction
+        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(1)).remove('\r'));
+        const auto progreso = [&] { return b.Leer("Lista.rnd").mid(243, 8); };
+        QCOMPARE(progreso(), QByteArray("1  1 0  "));
+
+        Entrar(b, QStringLiteral("clave"));
+        QCOMPARE(p.nombreyape, QStringLiteral("Ana Ruiz Peña"));
+        QCOMPARE(p.cadena, Contenido::LineaModelo(1, 1));
         b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
-        const auto progreso = [&] { return b.Leer("Lista.rnd").mid((n - 1) * 261 + 243, 8); };
 
         // Too slow: the same exercise again, nothing written.
         const QList<QByteArray> antes = b.Archivos();
@@ -215,7 +227,7 @@ private slots:
         QVERIFY(!b.mensajes.Escribiendo());
 
         TeclearEjercicio(b, 120);
-        QCOMPARE(progreso(), QByteArray(" 4  2 0 "));
+        QCOMPARE(progreso(), QByteArray(" 1  20  "));
         QCOMPARE(p.ejercicio, 2);
         QVERIFY(b.mensajes.Escribiendo());  // the new model line is typed out
         b.TerminarMensaje();
@@ -223,15 +235,15 @@ private slots:
         QVERIFY(!p.BloqueoTexto);
 
         TeclearEjercicio(b, 120, true);
-        QCOMPARE(progreso(), QByteArray(" 4  3 0 "));
+        QCOMPARE(progreso(), QByteArray(" 1  30  "));
         b.TerminarMensaje();
         TeclearEjercicio(b, 120);
-        QCOMPARE(progreso(), QByteArray(" 5  1 0 "));
-        QCOMPARE(p.nivel, 5);
+        QCOMPARE(progreso(), QByteArray(" 2  10  "));
+        QCOMPARE(p.nivel, 2);
         QCOMPARE(p.ejercicio, 1);
         b.TerminarMensaje();
         QVERIFY(p.menterminado);
-        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(5)).remove('\r'));
+        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(2)).remove('\r'));
         QCOMPARE(p.cmdAviso->text(), QStringLiteral("Tiempo máximo: 5 minutos. Porcentaje máximo de error: 5%."));
         teclado::Pulsar(p.txtTexto, Qt::Key_F2);
         QCOMPARE(p.txtTexto->toPlainText(), "");
