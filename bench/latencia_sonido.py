@@ -4,10 +4,12 @@ on the main window to its key click starting to play at the audio sink.
 
 Starts a private PulseAudio daemon whose default sink is a null sink, records
 the sink's monitor with parec (every chunk stamped on arrival with
-CLOCK_MONOTONIC), runs bench_sonido (the real main window on the real desktop,
-QSoundEffect included), which prints the CLOCK_MONOTONIC time just before each
-key event, and finds each click's onset (first sample above a threshold after
-the send). latency = arrival of the onset's chunk - send time.
+CLOCK_MONOTONIC), runs bench_sonido (the real main window on the real desktop
+EscritorioQt and its players), which prints the CLOCK_MONOTONIC time just before
+each key event, and finds each click's onset (first sample above a threshold
+after the send). latency = arrival of the onset's chunk - send time. It also
+reports the key events that gave no click, and how much of each click was
+heard (a player that cuts the sound short shows here).
 
 The figure is an upper bound: it includes the recorder's own delay. That share
 is estimated with a loopback reference: a short click written by pacat
@@ -21,7 +23,9 @@ pulseaudio-utils), and a build with the bench_sonido and sonidos targets:
   cmake --build build/sonidolat --target bench_sonido sonidos
 Usage: bench/latencia_sonido.py [build folder, default build/sonidolat]
          [--ensayos 30] [--intervalo 300] [--umbral 64] [--referencias 15]
-         [--programa PATH (another bench_sonido binary, e.g. a variant)]
+         [--tasa-sumidero 44100] [--canales-sumidero 1] [--latencia-grabador 1]
+         [--detalle] [--wav rec.wav] [--programa PATH (e.g. a variant's bench_sonido)]
+Exit code 0 when every key event gave a click.
 """
 import argparse
 import math
@@ -55,10 +59,10 @@ def percentil(valores, p):
 class Grabador:
     """parec on the sink's monitor; every chunk read keeps its arrival time."""
 
-    def __init__(self, entorno):
+    def __init__(self, entorno, latencia_ms):
         self.proceso = subprocess.Popen(
             ["parec", "-d", f"{SUMIDERO}.monitor", "--raw", "--format=s16le", f"--rate={TASA}",
-             "--channels=1", "--latency-msec=1", "--process-time-msec=1"],
+             "--channels=1", f"--latency-msec={latencia_ms}", "--process-time-msec=1"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=entorno, bufsize=0)
         self.trozos = []  # (arrival ns, bytes)
         self.hilo = threading.Thread(target=self._leer, daemon=True)
@@ -94,30 +98,21 @@ class Grabador:
 
 
 def inicios(valores, llegadas, envios, umbral, limite_ns):
-    """For each send: arrival time (ns) of the first chunk holding a sample above
-    the threshold among the chunks that arrived after the send, or None."""
+    """For each send: (arrival time in ns of the chunk holding the first sample
+    above the threshold among the samples that arrived after the send, audible
+    length in ms up to the last sample above it), or None when there is none
+    within limite_ns of the send."""
     resultado = []
     for envio in envios:
-        primera = 0  # first sample of the first chunk that arrived after the send
-        for hasta, llegada in llegadas:
-            if llegada > envio:
-                break
-            primera = hasta
-        encontrado = None
-        desde = primera
-        for hasta, llegada in llegadas:
-            if hasta <= desde:
-                continue
-            if llegada - envio > limite_ns:
-                break
-            for i in range(desde, hasta):
-                if abs(valores[i]) > umbral:
-                    encontrado = llegada
-                    break
-            desde = hasta
-            if encontrado is not None:
-                break
-        resultado.append(encontrado)
+        desde = max([h for h, t in llegadas if t <= envio], default=0)
+        trozos = [(h, t) for h, t in llegadas if envio < t <= envio + limite_ns]
+        hasta = trozos[-1][0] if trozos else desde
+        audibles = [i for i in range(desde, hasta) if abs(valores[i]) > umbral]
+        if not audibles:
+            resultado.append(None)
+            continue
+        llegada = next(t for h, t in trozos if h > audibles[0])
+        resultado.append((llegada, (audibles[-1] - audibles[0] + 1) * 1000.0 / TASA))
     return resultado
 
 
@@ -130,17 +125,16 @@ def resumen(nombre, latencias_ms):
           f"min {min(latencias_ms):.1f} ms")
 
 
-def primera_muestra_audible(archivo, umbral):
+def tramo_audible(archivo, umbral):
+    """(first, last) time in ms of the samples above the threshold in a WAV file."""
     with wave.open(archivo, "rb") as w:
         if w.getsampwidth() != 2:
             return None
         datos = w.readframes(w.getnframes())
         canales, tasa = w.getnchannels(), w.getframerate()
     valores = struct.unpack(f"<{len(datos) // 2}h", datos)
-    for i, v in enumerate(valores):
-        if abs(v) > umbral:
-            return (i // canales) * 1000.0 / tasa
-    return None
+    audibles = [i // canales for i, v in enumerate(valores) if abs(v) > umbral]
+    return (audibles[0] * 1000.0 / tasa, (audibles[-1] + 1) * 1000.0 / tasa) if audibles else None
 
 
 def main():
@@ -150,6 +144,12 @@ def main():
     parser.add_argument("--intervalo", type=int, default=300, help="ms between key events")
     parser.add_argument("--umbral", type=int, default=64, help="onset threshold, of 32767")
     parser.add_argument("--referencias", type=int, default=15, help="loopback reference clicks")
+    parser.add_argument("--tasa-sumidero", type=int, default=TASA, help="null sink rate (e.g. 48000 as most cards)")
+    parser.add_argument("--canales-sumidero", type=int, default=1, help="null sink channels")
+    parser.add_argument("--latencia-grabador", type=int, default=1,
+                        help="ms asked of the recorder; the null sink renders in blocks this short")
+    parser.add_argument("--wav", help="also save the recording (and the send times, in a .txt beside it)")
+    parser.add_argument("--detalle", action="store_true", help="print every trial")
     parser.add_argument("--programa", help="bench_sonido binary (default: <build>/bench/bench_sonido)")
     args = parser.parse_args()
 
@@ -175,12 +175,17 @@ def main():
                    PULSE_STATE_PATH=os.path.join(pulso, "state"), HOME=os.path.join(pulso, "home"),
                    PULSE_SERVER="unix:" + os.path.join(pulso, "run", "native"))
     entorno.pop("PULSE_SINK", None)
+    # Without a session bus the daemon skips D-Bus, so a desktop's own sound
+    # server (holding the bus names) cannot make it quit.
+    entorno_demonio = {k: v for k, v in entorno.items()
+                       if k not in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY")}
     demonio = subprocess.Popen(
         ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
          "--log-target=stderr", "--log-level=error",
-         f"--load=module-null-sink sink_name={SUMIDERO} rate={TASA} channels=1",
+         f"--load=module-null-sink sink_name={SUMIDERO} rate={args.tasa_sumidero} "
+         f"channels={args.canales_sumidero}",
          "--load=module-native-protocol-unix auth-anonymous=1"],
-        env=entorno, stdout=subprocess.DEVNULL, stderr=open(os.path.join(temporal, "pulseaudio.log"), "w"))
+        env=entorno_demonio, stdout=subprocess.DEVNULL, stderr=open(os.path.join(temporal, "pulseaudio.log"), "w"))
     grabador = None
     try:
         for _ in range(50):
@@ -199,7 +204,7 @@ def main():
             if f.lower().endswith(".wav"):
                 shutil.copy(os.path.join(sonidos, f), carpeta)
 
-        grabador = Grabador(entorno)
+        grabador = Grabador(entorno, args.latencia_grabador)
         time.sleep(0.5)
 
         # Loopback reference: a click of our own through pacat, written at a known time.
@@ -210,7 +215,11 @@ def main():
             ["pacat", "--playback", "-d", SUMIDERO, "--raw", "--format=s16le", f"--rate={TASA}", "--channels=1",
              "--latency-msec=1", "--process-time-msec=1"],
             stdin=subprocess.PIPE, stderr=subprocess.DEVNULL, env=entorno, bufsize=0)
-        time.sleep(0.5)
+        for _ in range(50):  # the sink renders (and the monitor delivers) once pacat is connected
+            if grabador.trozos:
+                break
+            time.sleep(0.1)
+        time.sleep(0.3)
         referencias = []
         for _ in range(args.referencias):
             referencias.append(time.monotonic_ns())
@@ -251,23 +260,46 @@ def main():
     tam = [(b - a) for (a, _), (b, _) in zip([(0, 0)] + llegadas[:-1], llegadas)]
 
     ref = inicios(valores, llegadas, referencias, args.umbral, limite)
-    ref_ms = [(o - e) / 1e6 for o, e in zip(ref, referencias) if o is not None]
+    ref_ms = [(o[0] - e) / 1e6 for o, e in zip(ref, referencias) if o is not None]
     onsets = inicios(valores, llegadas, envios, args.umbral, limite)
-    lat_ms = [(o - e) / 1e6 for o, e in zip(onsets, envios) if o is not None]
+    lat_ms = [(o[0] - e) / 1e6 for o, e in zip(onsets, envios) if o is not None]
+    duraciones = [o[1] for o in onsets if o is not None]
     ausentes = sum(o is None for o in onsets)
+    if args.wav:
+        with wave.open(args.wav, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(TASA)
+            w.writeframes(struct.pack(f"<{len(valores)}h", *valores))
+        with open(os.path.splitext(args.wav)[0] + ".txt", "w") as f:
+            # Sample index at each send: the samples received when the send happened.
+            for nombre, lista in (("referencia", referencias), ("envio", envios)):
+                for e in lista:
+                    recibidas = max([h for h, t in llegadas if t <= e], default=0)
+                    f.write(f"{nombre} {e} {recibidas}\n")
+    if args.detalle:
+        for i, (e, o) in enumerate(zip(envios, onsets), 1):
+            print(f"  trial {i}: " + (f"{(o[0] - e) / 1e6:.1f} ms, audible {o[1]:.1f} ms" if o else "no onset"))
+        for i, (e, o) in enumerate(zip(referencias, ref), 1):
+            print(f"  reference {i}: " + (f"{(o[0] - e) / 1e6:.1f} ms, audible {o[1]:.1f} ms" if o else "no onset"))
 
     print(f"program: {programa}")
+    print(f"sink: null sink, {args.tasa_sumidero} Hz, {args.canales_sumidero} channel(s); recorded mono {TASA} Hz")
     print(f"{fin}; key click {archivo}; {len(envios)} key events, {args.intervalo} ms apart; "
           f"onset threshold {args.umbral}/32767")
-    inicio_wav = primera_muestra_audible(os.path.join(sonidos, archivo), args.umbral) if archivo != "?" else None
-    if inicio_wav is not None:
-        print(f"{archivo}: first sample above the threshold at {inicio_wav:.2f} ms into the file")
-    print(f"recorder: parec --latency-msec=1, {len(llegadas)} chunks, median "
+    tramo = tramo_audible(os.path.join(sonidos, archivo), args.umbral) if archivo != "?" else None
+    if tramo is not None:
+        print(f"{archivo}: audible from {tramo[0]:.2f} ms to {tramo[1]:.1f} ms of the file")
+    print(f"recorder: parec --latency-msec={args.latencia_grabador}, {len(llegadas)} chunks, median "
           f"{statistics.median(tam) * 1000 / TASA:.2f} ms of audio per chunk" if tam else "recorder: no data")
     resumen("loopback reference (pacat write -> recorder arrival)", ref_ms)
     print(f"key event handling (send -> return of sendEvent), median {statistics.median(atencion):.2f} ms, "
           f"max {max(atencion):.2f} ms" if atencion else "")
     resumen("key event -> click onset at the sink (as recorded)", lat_ms)
+    if duraciones:
+        enteros = sum(d >= (tramo[1] - tramo[0]) * 0.9 for d in duraciones) if tramo else 0
+        print(f"audible length of the recorded clicks: median {statistics.median(duraciones):.1f} ms, "
+              f"min {min(duraciones):.1f} ms; {enteros} of {len(envios)} played (nearly) whole")
     if ausentes:
         print(f"WARNING: {ausentes} key event(s) without a click above the threshold within "
               f"{args.intervalo - 20} ms")

@@ -797,6 +797,7 @@ void frmMecanografia::MostrarNivelEjercicio(const QString& n, const QString& e) 
 }
 
 void frmMecanografia::MarcarModoSonido(int modo) {
-    const QAction* entradas[] = {mnuContodossonidos, mnuSinsonidoerror, mnuSinsonidotecla, mnuSinsonidosaltar, mnuSinsonidos};
-    for (int i = 0; i < 5; ++i) const_cast<QAction*>(entradas[i])->setChecked(i == modo);
+    QAction* const entradas[] = {mnuContodossonidos, mnuSinsonidoerror, mnuSinsonidotecla, mnuSinsonidosaltar,
+                                 mnuSinsonidos};
+    for (int i = 0; i < 5; ++i) entradas[i]->setChecked(i == modo);
 }

@@ -10,32 +10,64 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSoundEffect>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QMediaDevices>
 
 bool MayusculasX11();  // MayusculasX11.cpp: kept apart from Qt because of X11's macros
 
-EscritorioQt::EscritorioQt(QString carpeta) : carpeta_(std::move(carpeta)) {}
+EscritorioQt::EscritorioQt(QString carpeta) : carpeta_(std::move(carpeta)) {
+    alimentar_.setTimerType(Qt::PreciseTimer);
+    alimentar_.setInterval(kPeriodoMs);
+    QObject::connect(&alimentar_, &QTimer::timeout, [this] { Alimentar(); });
+}
 
-EscritorioQt::~EscritorioQt() { qDeleteAll(reproductores_); }
+EscritorioQt::~EscritorioQt() {
+    alimentar_.stop();
+    if (salida_) salida_->stop();
+}
 
-QSoundEffect* EscritorioQt::Reproductor(const QString& archivo) {
-    auto it = reproductores_.find(archivo);
-    if (it != reproductores_.end()) return it.value();
-    auto* efecto = new QSoundEffect;
-    efecto->setSource(QUrl::fromLocalFile(QDir(carpeta_).absoluteFilePath(archivo)));
-    reproductores_.insert(archivo, efecto);
-    return efecto;
+void EscritorioQt::Cargar(const QString& archivo) {
+    if (!mezclador_.Cargado(archivo)) mezclador_.Cargar(archivo, LeerWav(QDir(carpeta_).absoluteFilePath(archivo)));
+}
+
+// One output stream for the whole run, written to directly: a click goes into
+// the stream at once instead of waiting for a new stream to open (a player per
+// sound opened a stream per click, late and cut short), and a short buffer
+// keeps the delay from a key to its click small.
+void EscritorioQt::AbrirSalida() {
+    if (salida_) return;
+    QAudioFormat formato;
+    formato.setSampleRate(kTasaSonido);
+    formato.setChannelCount(1);
+    formato.setSampleFormat(QAudioFormat::Int16);
+    salida_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), formato);
+    salida_->setBufferSize(formato.bytesForDuration(kBufferMs * 1000));
+    dispositivo_ = salida_->start();  // null without an audio device: sounds are then silent
+}
+
+// Writes as much of the mix as the stream takes; while nothing sounds the
+// stream is left to run dry and the timer stops.
+void EscritorioQt::Alimentar() {
+    if (!dispositivo_ || !mezclador_.Sonando()) {
+        alimentar_.stop();
+        return;
+    }
+    const qint64 libres = salida_->bytesFree() & ~qint64(1);
+    if (libres > 0) dispositivo_->write(mezclador_.Mezclar(libres));
 }
 
 void EscritorioQt::PrepararSonidos(const QStringList& archivos) {
-    for (const QString& archivo : archivos) Reproductor(archivo);
+    for (const QString& archivo : archivos) Cargar(archivo);
+    AbrirSalida();
 }
 
 void EscritorioQt::Reproducir(const QString& archivo) {
-    QSoundEffect* efecto = Reproductor(archivo);
-    // A new request plays the file again from its start.
-    if (efecto->isPlaying()) efecto->stop();
-    efecto->play();
+    Cargar(archivo);
+    AbrirSalida();
+    mezclador_.Disparar(archivo);
+    Alimentar();
+    if (mezclador_.Sonando() && dispositivo_ && !alimentar_.isActive()) alimentar_.start();
 }
 
 void EscritorioQt::TerminarPrograma() { QCoreApplication::exit(0); }
@@ -61,9 +93,11 @@ int EscritorioQt::EjecutarModal(QDialog& ventana) { return ventana.exec(); }
 
 bool EscritorioQt::MayusculasActivas() { return MayusculasX11(); }
 
+// Called on every key: once the program owns an empty clipboard there is
+// nothing to do until another program puts something there.
 void EscritorioQt::VaciarPortapapeles() {
     QClipboard* portapapeles = QApplication::clipboard();
-    if (portapapeles && !portapapeles->text().isEmpty()) portapapeles->clear();
+    if (portapapeles && !portapapeles->ownsClipboard()) portapapeles->setText(QString());
 }
 
 bool EscritorioQt::ImprimirVentana(QWidget& ventana) {

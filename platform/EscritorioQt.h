@@ -2,11 +2,14 @@
 
 #include "platform/Escritorio.h"
 
-#include <QHash>
+#include "platform/Mezclador.h"
+
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
-class QSoundEffect;
+class QAudioSink;
+class QIODevice;
 
 // The real desktop: Qt's message boxes, clipboard, printer, browser and sound.
 class EscritorioQt final : public Escritorio {
@@ -15,7 +18,8 @@ public:
     explicit EscritorioQt(QString carpeta);
     ~EscritorioQt() override;
 
-    // Loads the players for these files now, so the first click plays at once.
+    // Loads these sound files and opens the audio output now, so the first
+    // click plays at once.
     void PrepararSonidos(const QStringList& archivos);
 
     void Pitido() override;
@@ -32,8 +36,15 @@ public:
     void TerminarPrograma() override;
 
 private:
-    QSoundEffect* Reproductor(const QString& archivo);
+    static constexpr int kBufferMs = 10;   // audio queued ahead of the output: a click's delay
+    static constexpr int kPeriodoMs = 3;   // refill period while a sound plays
+    void Cargar(const QString& archivo);
+    void AbrirSalida();
+    void Alimentar();
 
     QString carpeta_;
-    QHash<QString, QSoundEffect*> reproductores_;
+    Mezclador mezclador_;
+    std::unique_ptr<QAudioSink> salida_;
+    QIODevice* dispositivo_ = nullptr;     // owned by salida_
+    QTimer alimentar_;
 };

@@ -22,7 +22,6 @@ frmNuevo::frmNuevo(Contexto& contexto, QWidget* padre)
 
     frmMecanografia& p = *ctx_.principal;
     p.HabilitarCaja(false);
-    if (ctx_.mensajes) ctx_.mensajes->Timer1.stop();
     p.MostrarModo(frmMecanografia::Modo::Curso);
     p.personal = p.complemen = p.superada = p.noescribir = false;
     txtFecha->setText(TextoFecha(ctx_.escritorio.Hoy()));
