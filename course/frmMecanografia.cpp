@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
@@ -101,6 +102,8 @@ frmMecanografia::~frmMecanografia() = default;
 void frmMecanografia::crearControles() {
     setWindowTitle(QStringLiteral("Curso de Mecanografía Pulsaria 2.0 (ejercicios)"));
     setFixedSize(Tw(11910), Tw(8520));
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
@@ -660,15 +663,12 @@ void frmMecanografia::ComandoFicha(int ficha) {
     switch (ficha) {
     case 0: NuevoAlumnoFicha(); break;
     case 1: ListaAlumnosFicha(); break;
-    case 2: {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString tema = TemaAyuda();
-        QApplication::restoreOverrideCursor();
+    case 2:
+        // The help window comes with its own work; meanwhile the user is told.
         ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                                QStringLiteral("La ayuda sobre «%1» no está disponible en esta versión.").arg(tema));
+                                QStringLiteral("La ayuda sobre «%1» no está disponible en esta versión.").arg(TemaAyuda()));
         MostrarEnReposo();
         break;
-    }
     case 3: {
         frmAcerca acerca(ctx_, this);
         ctx_.escritorio.EjecutarModal(acerca);
