@@ -19,7 +19,7 @@
 #include "platform/cp1252.h"
 #include "sound/EsquemaSonidos.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>

@@ -116,7 +116,6 @@ VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const
 
     picAyuda = new QPushButton(this);
     picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(28, 28));
     picAyuda->setIconSize(QSize(24, 24));
     picAyuda->setGeometry(RectTw(7080, 5250, 540, 540));
     picAyuda->setToolTip(QStringLiteral("AYUDA"));

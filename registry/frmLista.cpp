@@ -188,7 +188,6 @@ void frmLista::crearControles() {
 
     picAyuda = new QPushButton(this);
     picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(28, 28));
     picAyuda->setIconSize(QSize(24, 24));
     picAyuda->setGeometry(RectTw(7020, 5085, 450, 450));
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
@@ -508,15 +507,16 @@ void frmLista::ElegirSonido(int modo) {
     p.MarcarModoSonido(modo);
 }
 
+// What the practice state hides: the choices that would start something else.
+QList<QWidget*> frmLista::ControlesDeEleccion() const {
+    return {cmdOtro, comListaSon, cmdComplementario, cmdPersonal, cmdSonidosVarios, cmdVelocidad, picAyuda};
+}
+
 void frmLista::PonerEstadoPractica(const QString& nivel, const QString& ejercicio) {
     estadoPractica_ = true;
     lblMensaje->show();
     lblMensaje->raise();
-    for (QWidget* w : {static_cast<QWidget*>(cmdOtro), static_cast<QWidget*>(comListaSon),
-                       static_cast<QWidget*>(cmdComplementario), static_cast<QWidget*>(cmdPersonal),
-                       static_cast<QWidget*>(cmdSonidosVarios), static_cast<QWidget*>(cmdVelocidad),
-                       static_cast<QWidget*>(picAyuda)})
-        w->hide();
+    for (QWidget* w : ControlesDeEleccion()) w->hide();
     lstLista->setEnabled(false);
     Label5->setText(QStringLiteral("Nivel"));
     Label4->setText(QStringLiteral("Ejercicio"));
@@ -527,11 +527,7 @@ void frmLista::PonerEstadoPractica(const QString& nivel, const QString& ejercici
 void frmLista::SalirDelEstadoPractica() {
     estadoPractica_ = false;
     lblMensaje->hide();
-    for (QWidget* w : {static_cast<QWidget*>(cmdOtro), static_cast<QWidget*>(comListaSon),
-                       static_cast<QWidget*>(cmdComplementario), static_cast<QWidget*>(cmdPersonal),
-                       static_cast<QWidget*>(cmdSonidosVarios), static_cast<QWidget*>(cmdVelocidad),
-                       static_cast<QWidget*>(picAyuda)})
-        w->show();
+    for (QWidget* w : ControlesDeEleccion()) w->show();
     lstLista->setEnabled(true);
 }
 

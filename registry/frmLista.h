@@ -73,6 +73,7 @@ private:
     void SonidosVarios();
     void ElegirSonido(int modo);
     void SalirDelEstadoPractica();
+    QList<QWidget*> ControlesDeEleccion() const;
 
     // Parts of the course whose windows come later: each says so for now.
     void EmpezarPruebas();
