@@ -1,6 +1,6 @@
 #include "course/TecladoPantalla.h"
 
-#include "platform/Aspecto.h"
+#include "platform/Estilo.h"
 #include "platform/Twips.h"
 
 #include <QPainter>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace aspecto;
+using namespace estilo;
 
 constexpr int kAncho = 495;  // a key face, twips
 constexpr int kAlto = 585;

@@ -9,9 +9,9 @@
 #include "registry/frmNuevo.h"
 #include "sound/frmSonidos.h"
 #include "help/frmAcerca.h"
-#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Estilo.h"
 #include "platform/Fechas.h"
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace aspecto;
+using namespace estilo;
 
 const QChar kMarca(0x00AF);  // "¯"
 

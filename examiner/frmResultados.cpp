@@ -2,9 +2,9 @@
 
 #include "course/frmMecanografia.h"
 #include "examiner/CaraDibujada.h"
-#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Estilo.h"
 #include "platform/Fechas.h"
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace aspecto;
+using namespace estilo;
 
 
 QLabel* Rotulo(QWidget* padre, const QString& texto, QRect r, const QFont& fuente,

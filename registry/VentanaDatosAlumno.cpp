@@ -1,8 +1,8 @@
 #include "registry/VentanaDatosAlumno.h"
 
-#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Estilo.h"
 #include "platform/Iconos.h"
 #include "platform/Twips.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace aspecto;
+using namespace estilo;
 
 const QColor kFondo(255, 224, 176);
 

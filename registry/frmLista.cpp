@@ -2,9 +2,9 @@
 
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
-#include "platform/Aspecto.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Estilo.h"
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace aspecto;
+using namespace estilo;
 
 const QColor kFondo(255, 224, 176);
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // The program's colours and fonts, shared by its windows.
-namespace aspecto {
+namespace estilo {
 
 inline const QColor kOliva(128, 128, 0);
 inline const QColor kVerde(0, 192, 0);
@@ -44,4 +44,4 @@ inline void Colores(QWidget* w, QPalette::ColorRole fondo, const QColor& colorFo
     w->setPalette(p);
 }
 
-}  // namespace aspecto
+}  // namespace estilo
