@@ -163,7 +163,7 @@ void frmMecanografia::crearControles() {
     lblErrores = Etiqueta(this, RectTw(390, 6690, 1080, 420), QStringLiteral("0"), Qt::red, blanco, FuenteSans(18));
     Label1 = titulo(7470, QStringLiteral("Tiempo"));
     Label1->setPalette(Label3->palette());
-    lblTiempo = Etiqueta(this, RectTw(255, 7770, 1425, 420), QStringLiteral("00:00"), kAzulClaro, blanco, FuenteSans(16));
+    lblTiempo = Etiqueta(this, RectTw(255, 7770, 1290, 420), QStringLiteral("00:00"), kAzulClaro, blanco, FuenteSans(16));
     for (QLabel* l : {Label5, Label4, Label3, Label2, Label1}) l->setAutoFillBackground(false);
 
     lblModelo1 = Etiqueta(this, RectTw(2235, 570, 9210, 405), QString(), kAmarilloClaro, negro, FuenteModelo(),
