@@ -10,6 +10,7 @@
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "registry/frmLista.h"
+#include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 
@@ -138,8 +139,8 @@ void frmResultados::crearControles() {
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
     picAyuda->setAutoDefault(false);
     connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                                QStringLiteral("La ayuda sobre «Examinador» no está disponible en esta versión."));
+        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
+        AbrirAyuda();
     });
 
     tmrSuperado1.setInterval(500);
@@ -226,8 +227,8 @@ void frmResultados::ApagarSuperado() {
 }
 
 void frmResultados::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        picAyuda->click();
+    if (evento->key() == Qt::Key_F1) {  // F1 opens the help without the sound
+        AbrirAyuda();
         return;
     }
     QDialog::keyPressEvent(evento);
@@ -279,4 +280,10 @@ void frmResultados::Cerrar() {
         return;
     }
     p.Textos();
+}
+
+// The help window comes with its own work; meanwhile the user is told.
+void frmResultados::AbrirAyuda() {
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
+                            QStringLiteral("La ayuda sobre «Examinador» no está disponible en esta versión."));
 }

@@ -39,6 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    void AbrirAyuda();
     void crearControles();
     void Abrir();
     void Cerrar();

@@ -5,6 +5,7 @@
 #include "platform/Estilo.h"
 #include "platform/Iconos.h"
 #include "platform/Twips.h"
+#include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -121,7 +122,10 @@ VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
     picAyuda->setAutoDefault(false);
     picAyuda->installEventFilter(this);
-    connect(picAyuda, &QPushButton::clicked, this, &VentanaDatosAlumno::AbrirAyuda);
+    connect(picAyuda, &QPushButton::clicked, this, [this] {
+        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
+        AbrirAyuda();
+    });
 }
 
 QPushButton* VentanaDatosAlumno::Boton(const QString& texto, int izquierda) {

@@ -10,6 +10,7 @@
 #include "platform/Twips.h"
 #include "registry/frmFicha.h"
 #include "sound/frmSonidos.h"
+#include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -215,7 +216,10 @@ void frmLista::conectar() {
     connect(cmdComplementario, &QPushButton::clicked, this, &frmLista::Complementario);
     connect(cmdPersonal, &QPushButton::clicked, this, &frmLista::Personal);
     connect(cmdSonidosVarios, &QPushButton::clicked, this, &frmLista::SonidosVarios);
-    connect(picAyuda, &QPushButton::clicked, this, &frmLista::AbrirAyuda);
+    connect(picAyuda, &QPushButton::clicked, this, [this] {
+        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
+        AbrirAyuda();
+    });
 }
 
 bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {

@@ -74,15 +74,14 @@ frmSonidos::frmSonidos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
     picAyuda->setAutoDefault(false);
     connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);
-        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                                QStringLiteral("La ayuda sobre «Sonidos disponibles» no está disponible en esta versión."));
+        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
+        AbrirAyuda();
     });
 }
 
 void frmSonidos::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {
-        picAyuda->click();
+    if (evento->key() == Qt::Key_F1) {  // F1 opens the help without the sound
+        AbrirAyuda();
         return;
     }
     QDialog::keyPressEvent(evento);  // Enter and Esc close
@@ -95,4 +94,10 @@ void frmSonidos::done(int resultado) {
     frmMecanografia& p = *ctx_.principal;
     if (p.sstFichas->currentIndex() == 1) p.RotularFichaActual(QStringLiteral("Lista de alumnos"));
     QDialog::done(resultado);
+}
+
+// The help window comes with its own work; meanwhile the user is told.
+void frmSonidos::AbrirAyuda() {
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
+                            QStringLiteral("La ayuda sobre «Sonidos disponibles» no está disponible en esta versión."));
 }

@@ -27,5 +27,6 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
+    void AbrirAyuda();
     Contexto& ctx_;
 };

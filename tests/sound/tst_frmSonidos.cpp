@@ -83,6 +83,20 @@ private slots:
         QCOMPARE(p.ruidoer, 12);
         QCOMPARE(p.sstFichas->tabText(frmMecanografia::kFichaReposo), "Tab 5");
     }
+
+    // A click on a help icon sounds, whatever the mode; F1 does not.
+    void sonidoDeAyuda() {
+        BancoPrincipal b;
+        b.principal.mnuSinsonidos->trigger();
+        b.escritorio.AlAbrir<frmSonidos>([](frmSonidos& s) {
+            s.picAyuda->click();
+            QTest::keyClick(&s, Qt::Key_F1);
+            s.cmdAceptar->click();
+        });
+        b.principal.mnuSonidosdisponibles->trigger();
+        QCOMPARE(b.escritorio.sonidos, QStringList{"ayuda.wav"});
+        QCOMPARE(b.escritorio.mensajes.size(), 2);
+    }
 };
 
 QTEST_MAIN(tst_frmSonidos)
