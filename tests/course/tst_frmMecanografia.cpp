@@ -256,6 +256,23 @@ private slots:
         QVERIFY(b.escritorio.portapapelesVaciado > 0);
     }
 
+    // The right button opens the pop-up menu and, like the left one,
+    // consumes the next key.
+    void menuEmergente() {
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        QVERIFY(p.mnuEmpezardenuevo->isVisible());
+        QTest::mouseClick(p.txtTexto->viewport(), Qt::RightButton);
+        QVERIFY(p.mnuEmergente->isVisible());
+        QCOMPARE(p.mnuEmergente->actions().first()->text(), "OPCIONES");
+        p.mnuEmergente->close();
+        Escribir(b.caja(), QStringLiteral("a"));
+        QCOMPARE(p.pulsatotal, 0);
+        Escribir(b.caja(), QStringLiteral("a"));
+        QCOMPARE(p.pulsatotal, 1);
+    }
+
     void bloqueoMayusculas() {
         BancoPrincipal b;
         b.Empezar(kLinea);
