@@ -728,9 +728,7 @@ void frmMecanografia::ListaAlumnosFicha() {
         return;
     }
     if (*cuenta == 0) {
-        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"),
-                                QStringLiteral("No hay alumnos en la lista. ") +
-                                    QStringLiteral("Debes pulsar en la ficha 'Nuevo alumno' para empezar."));
+        AvisarSinAlumnos();
         MostrarEnReposo();
         return;
     }
@@ -762,6 +760,16 @@ void frmMecanografia::closeEvent(QCloseEvent* evento) {
 // ---- Operations for the other windows -------------------------------------
 
 void frmMecanografia::RotularFichaActual(const QString& rotulo) { sstFichas->setTabText(sstFichas->currentIndex(), rotulo); }
+
+void frmMecanografia::DevolverRotuloLista() {
+    if (sstFichas->currentIndex() == 1) RotularFichaActual(QStringLiteral("Lista de alumnos"));
+}
+
+void frmMecanografia::AvisarSinAlumnos() {
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"),
+                            QStringLiteral("No hay alumnos en la lista. ") +
+                                QStringLiteral("Debes pulsar en la ficha 'Nuevo alumno' para empezar."));
+}
 void frmMecanografia::HabilitarCaja(bool habilitada) { txtTexto->setEnabled(habilitada); }
 void frmMecanografia::BloquearCaja(bool bloqueada) { cajaBloqueada_ = bloqueada; }
 bool frmMecanografia::CajaHabilitada() const { return txtTexto->isEnabled(); }

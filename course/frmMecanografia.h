@@ -63,6 +63,11 @@ public:
     void VaciarErrorEnCurso();           // the running error caption emptied
     void MostrarEnReposo();              // tab strip back to its rest tab
     void RotularFichaActual(const QString& rotulo);
+    // After a window opened from the list: the list tab, when it is the
+    // current one, takes back the caption "Lista de alumnos".
+    void DevolverRotuloLista();
+    // The message when the list is asked for with no student registered.
+    void AvisarSinAlumnos();
     void HabilitarCaja(bool habilitada);
     void BloquearCaja(bool bloqueada);
     bool CajaHabilitada() const;

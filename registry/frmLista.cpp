@@ -251,9 +251,7 @@ int frmLista::Abrir() {
         if (!fichas)
             MostrarError(fichas.Error());
         else
-            ctx_.escritorio.Mensaje(&p, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"),
-                                    QStringLiteral("No hay alumnos en la lista. ") +
-                                        QStringLiteral("Debes pulsar en la ficha 'Nuevo alumno' para empezar."));
+            p.AvisarSinAlumnos();
         p.MostrarEnReposo();
         return 0;
     }

@@ -88,11 +88,8 @@ void frmSonidos::keyPressEvent(QKeyEvent* evento) {
 }
 
 void frmSonidos::done(int resultado) {
-    // The list renamed its tab "Sonidos" before opening this window; give
-    // the tab its name back. Opened from the main window's menu, the rest
-    // tab is current and keeps its own caption.
-    frmMecanografia& p = *ctx_.principal;
-    if (p.sstFichas->currentIndex() == 1) p.RotularFichaActual(QStringLiteral("Lista de alumnos"));
+    // The list renamed its tab "Sonidos" before opening this window.
+    ctx_.principal->DevolverRotuloLista();
     QDialog::done(resultado);
 }
 
