@@ -1,5 +1,6 @@
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/EscritorioQt.h"
 #include "platform/TraduccionesQt.h"
@@ -16,6 +17,8 @@ int main(int argc, char* argv[]) {
     // The working folder holds the student file and the sounds.
     EscritorioQt escritorio(QDir::currentPath());
     Contexto contexto{escritorio, QDir::currentPath()};
+    Historial historial(QDir::currentPath());
+    contexto.historial = &historial;
 
     frmMecanografia principal(contexto);
     frmMensajes mensajes(contexto);

@@ -108,6 +108,7 @@ MotorTeclas::Caracter MotorTeclas::Teclear(QChar k, bool relojEnMarcha) {
 
     esperado_ = e_.pulsaciones <= e_.cadena.size() ? e_.cadena.at(e_.pulsaciones - 1) : QChar();
     const bool mal = tecleado_ != esperado_;
+    detalle_.Anotar(esperado_, tecleado_);
     if (mal) {
         e_.errores += pesada ? 2 : 1;
         e_.sonido = 1;
@@ -257,5 +258,6 @@ void MotorTeclas::Reiniciar() {
     teclasoltada_ = true;
     saltartecla_ = false;
     tecleado_ = esperado_ = QChar();
+    detalle_.Vaciar();
     marca_ = 0;
 }

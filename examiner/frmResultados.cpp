@@ -2,6 +2,7 @@
 
 #include "course/frmMecanografia.h"
 #include "examiner/CaraDibujada.h"
+#include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -199,6 +200,32 @@ void frmResultados::Abrir() {
         p.sonido = 2;
         p.SubrutinaSonidos();
     }
+    AnotarEnHistorial();
+}
+
+// Every graded exercise goes into the history, whatever its mode.
+void frmResultados::AnotarEnHistorial() {
+    const frmMecanografia& p = *ctx_.principal;
+    if (!ctx_.lista) return;
+    ResultadoHistorial r;
+    if (p.personal)
+        r.Modo = ModoResultado::Personalizado;
+    else if (p.complemen)
+        r.Modo = ModoResultado::Complementario;
+    else if (p.PracticaVisible())
+        r.Modo = ModoResultado::Practica;
+    if (!p.personal && !p.complemen) {
+        r.Nivel = p.nivel;
+        r.Ejercicio = p.ejercicio;
+    }
+    r.Pulsaciones = p.pulsatotal;
+    r.Errores = p.errores;
+    r.Segundos = c_.segundosTotales;
+    r.Ppm = c_.ppm;
+    r.PorcenError = c_.porcenError;
+    r.Superado = c_.superado;
+    r.Teclas = p.DetalleTecleo();
+    AvisoHistorial::Anotar(ctx_, ctx_.principal, ctx_.lista->orden, ctx_.lista->FichaSeleccionada(), r);
 }
 
 void frmResultados::EncenderSuperado() {

@@ -6,7 +6,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -112,6 +114,22 @@ bool EscritorioQt::ImprimirVentana(QWidget& ventana) {
     pintor.setWindow(ventana.rect());
     ventana.render(&pintor);
     return true;
+}
+
+bool EscritorioQt::ImprimirDocumento(QWidget* padre, const QString& titulo, const QString& html) {
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(titulo);
+    QPrintDialog dialogo(&impresora, padre);
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    QTextDocument documento;
+    documento.setHtml(html);
+    documento.print(&impresora);
+    return true;
+}
+
+QString EscritorioQt::ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& nombre,
+                                         const QString& filtro) {
+    return QFileDialog::getSaveFileName(padre, titulo, nombre, filtro);
 }
 
 void EscritorioQt::AbrirDireccion(const QUrl& direccion) { QDesktopServices::openUrl(direccion); }

@@ -1,6 +1,7 @@
 #include "registry/frmFicha.h"
 
 #include "course/frmMecanografia.h"
+#include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "registry/ArchivoAlumnos.h"
@@ -44,6 +45,7 @@ void frmFicha::Guardar() {
         MostrarFallo(r.Error());
         return;
     }
+    AvisoHistorial::Edicion(ctx_, this, orden_, ficha);
     accept();
 }
 
@@ -55,6 +57,7 @@ void frmFicha::Borrar() {
         MostrarFallo(r.Error());
         return;
     }
+    AvisoHistorial::Borrado(ctx_, this, orden_);
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Fin de la operación"),
                             QStringLiteral("La ficha ha sido borrada."));
     accept();

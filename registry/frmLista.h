@@ -30,6 +30,8 @@ public:
     void GrabarProgreso(const CambioProgreso& cambios);
     // The practice state, set by the practice windows before they close.
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
+    // The selected student's record as read at selection.
+    const FichaAlumno& FichaSeleccionada() const { return seleccionada_; }
 
     void done(int resultado) override;
 
@@ -49,12 +51,14 @@ public:
     QLabel* lblMensaje = nullptr;
     QPushButton *cmdCancelar = nullptr, *cmdFicha = nullptr, *cmdEmpezar = nullptr;
     QPushButton* picAyuda = nullptr;
+    QPushButton *cmdProgresos = nullptr, *cmdResumen = nullptr;  // "Mis progresos", class overview
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void crearControles();
+    void crearBotonesHistorial();
     void conectar();
 
     void Seleccionar(int n);
@@ -83,6 +87,8 @@ private:
     void AbrirPersonal();
     void NoDisponible(const QString& texto);
     void AbrirAyuda();
+    void AbrirProgresos();
+    void AbrirResumenClase();
 
     void MostrarError(const QString& texto);
 

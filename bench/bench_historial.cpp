@@ -1,0 +1,159 @@
+// The results history: appending one result (commit included), opening
+// "Mis progresos" for a student with 10,000 results, and opening the class
+// overview of 1,000 students with 100 results each (offscreen). Prints the
+// median of several runs of each.
+
+#include "history/Historial.h"
+#include "history/frmProgresos.h"
+#include "history/frmResumenClase.h"
+#include "platform/Contexto.h"
+#include "registry/FichaAlumno.h"
+#include "tests/support/EscritorioFalso.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+FichaAlumno Alumno(int i) {
+    return FichaAlumno::Nueva(QStringLiteral("Alumno%1").arg(i), QStringLiteral("Apellido%1").arg(i), {}, {}, {}, {},
+                              QStringLiteral("1-9-2026"));
+}
+
+ResultadoHistorial Ejemplo(int i) {
+    ResultadoHistorial r;
+    r.Nivel = 1 + i % 30;
+    r.Ejercicio = 1 + i % 3;
+    r.Pulsaciones = 500;
+    r.Errores = i % 20;
+    r.Segundos = 200;
+    r.Ppm = 100 + i % 80;
+    r.PorcenError = i % 7;
+    r.Superado = i % 2;
+    const QString linea = QStringLiteral("casa mesa luna gato pera lago nube rosa vaso dedo cielo");
+    for (int k = 0; k < 9; ++k)
+        for (int j = 0; j < linea.size(); ++j) r.Teclas.Anotar(linea[j], (j + k + i) % 97 ? linea[j] : QChar(u'x'));
+    return r;
+}
+
+// Students and results written straight into the files, in one transaction.
+bool Montar(const QString& carpeta, int alumnos, int resultados) {
+    QByteArray lista;
+    for (int i = 1; i <= alumnos; ++i) lista += Alumno(i).Bytes();
+    QFile l(carpeta + "/Lista.rnd"), u(carpeta + "/Ultimo.dat");
+    if (!l.open(QIODevice::WriteOnly) || l.write(lista) != lista.size()) return false;
+    if (!u.open(QIODevice::WriteOnly) || u.write(QStringLiteral(" %1 \r\n").arg(alumnos).toLatin1()) < 0) return false;
+    {
+        Historial h(carpeta);  // creates the schema
+        if (!h.AltaAlumno(1, Alumno(1))) return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("montar"));
+        db.setDatabaseName(carpeta + "/Historial.db");
+        if (!db.open() || !db.transaction()) return false;
+        QSqlQuery a(db), r(db), t(db);
+        a.prepare("INSERT OR REPLACE INTO alumnos(clave, orden, nombre, apellidos, alta) VALUES(?,?,?,?,?)");
+        r.prepare("INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, "
+                  "segundos, ppm, porcen_error, superado) VALUES(?,?,1,?,?,0,500,?,200,?,?,1)");
+        t.prepare("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES(?,?,?,?)");
+        for (int i = 1; i <= alumnos; ++i) {
+            for (const QVariant& v : {QVariant(i), QVariant(i), QVariant(QStringLiteral("Alumno%1").arg(i)),
+                                      QVariant(QStringLiteral("Apellido%1").arg(i)), QVariant(QStringLiteral("1-9-2026"))})
+                a.addBindValue(v);
+            if (!a.exec()) return false;
+            for (int k = 0; k < resultados; ++k) {
+                const QDateTime fecha = QDateTime(QDate(2026, 9, 1), QTime(9, 0)).addSecs(qint64(k) * 3600);
+                for (const QVariant& v : {QVariant(i), QVariant(fecha.toString(Qt::ISODate)), QVariant(1 + k % 30),
+                                          QVariant(1 + k % 3), QVariant(k % 20), QVariant(90 + k % 90), QVariant(k % 7)})
+                    r.addBindValue(v);
+                if (!r.exec()) return false;
+                const qint64 id = r.lastInsertId().toLongLong();
+                for (QChar c : QStringLiteral("asdfjklñgh qweruiop")) {
+                    for (const QVariant& v : {QVariant(id), QVariant(int(c.unicode())), QVariant(int(c.unicode())), QVariant(9)})
+                        t.addBindValue(v);
+                    if (!t.exec()) return false;
+                }
+                for (const QVariant& v : {QVariant(id), QVariant(int(u'ñ')), QVariant(int(u'l')), QVariant(1 + k % 3)})
+                    t.addBindValue(v);
+                if (!t.exec()) return false;
+            }
+        }
+        if (!db.commit()) return false;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("montar"));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication aplicacion(argc, argv);
+    EscritorioFalso escritorio;
+
+    {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Alumno(1);
+        std::vector<double> tiempos;
+        for (int i = 0; i < 201; ++i) {
+            const ResultadoHistorial r = Ejemplo(i);
+            QElapsedTimer reloj;
+            reloj.start();
+            if (!h.Anotar(1, ana, r)) return 1;
+            tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+        }
+        std::printf("Anotar un resultado (con su commit): mediana %.2f ms (objetivo < 5 ms)\n", Mediana(tiempos));
+    }
+    {
+        QTemporaryDir dir;
+        if (!Montar(dir.path(), 1, 10000)) return 2;
+        Historial h(dir.path());
+        Contexto ctx{escritorio, dir.path()};
+        ctx.historial = &h;
+        std::vector<double> tiempos;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer reloj;
+            reloj.start();
+            frmProgresos progresos(ctx, nullptr, 1, Alumno(1));
+            progresos.show();
+            QApplication::processEvents();
+            tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+        }
+        std::printf("Abrir «Mis progresos» con 10.000 resultados: mediana %.1f ms (objetivo < 150 ms)\n",
+                    Mediana(tiempos));
+    }
+    {
+        QTemporaryDir dir;
+        if (!Montar(dir.path(), 1000, 100)) return 3;
+        Historial h(dir.path());
+        Contexto ctx{escritorio, dir.path()};
+        ctx.historial = &h;
+        std::vector<double> tiempos;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer reloj;
+            reloj.start();
+            frmResumenClase resumen(ctx, nullptr);
+            if (!resumen.Cargado() || resumen.Filas().size() != 1000 || resumen.Filas()[999].MedianaPpm.isEmpty())
+                return 4;
+            resumen.show();
+            QApplication::processEvents();
+            tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+        }
+        std::printf("Resumen de la clase, 1.000 alumnos con 100 resultados: mediana %.1f ms (objetivo < 300 ms)\n",
+                    Mediana(tiempos));
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "history/ResultadoHistorial.h"
+
+class QWidget;
+class FichaAlumno;
+struct Contexto;
+
+// What the windows hand to the history. A history that cannot be written is
+// told once per run with a warning, and the work goes on: the student file
+// is written as always.
+namespace AvisoHistorial {
+
+void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, const ResultadoHistorial& r);
+void Alta(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
+void Edicion(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
+void Borrado(Contexto& ctx, QWidget* padre, int orden);
+// Tells a failure of the history, unless one was told already.
+void Avisar(Contexto& ctx, QWidget* padre, const QString& texto);
+
+}  // namespace AvisoHistorial
