@@ -1,7 +1,8 @@
 // The results history: appending one result (commit included), opening
 // "Mis progresos" for a student with 10,000 results, and opening the class
 // overview of 1,000 students with 100 results each (offscreen). Prints the
-// median of several runs of each.
+// median of several runs of each. With --mostrar, shows both windows filled
+// with a small class instead, for looking at them.
 
 #include "history/Historial.h"
 #include "history/frmProgresos.h"
@@ -16,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -76,8 +78,11 @@ bool Montar(const QString& carpeta, int alumnos, int resultados) {
             if (!a.exec()) return false;
             for (int k = 0; k < resultados; ++k) {
                 const QDateTime fecha = QDateTime(QDate(2026, 9, 1), QTime(9, 0)).addSecs(qint64(k) * 3600);
+                // Speed grows and errors fall over the course, with the ups and downs of real days.
+                const int ppm = 60 + 120 * k / std::max(1, resultados) + (k * 37 + i * 11) % 25;
+                const int porcen = std::max(0, 6 - 5 * k / std::max(1, resultados) + (k * 13 + i) % 4 - 1);
                 for (const QVariant& v : {QVariant(i), QVariant(fecha.toString(Qt::ISODate)), QVariant(1 + k % 30),
-                                          QVariant(1 + k % 3), QVariant(k % 20), QVariant(90 + k % 90), QVariant(k % 7)})
+                                          QVariant(1 + k % 3), QVariant(k % 20), QVariant(ppm), QVariant(porcen)})
                     r.addBindValue(v);
                 if (!r.exec()) return false;
                 const qint64 id = r.lastInsertId().toLongLong();
@@ -86,9 +91,15 @@ bool Montar(const QString& carpeta, int alumnos, int resultados) {
                         t.addBindValue(v);
                     if (!t.exec()) return false;
                 }
-                for (const QVariant& v : {QVariant(id), QVariant(int(u'ñ')), QVariant(int(u'l')), QVariant(1 + k % 3)})
-                    t.addBindValue(v);
-                if (!t.exec()) return false;
+                // Each student misses a few keys of their own, more at first.
+                const QString debiles = QStringLiteral("ñgqpo");
+                for (int d = 0; d < 3; ++d) {
+                    const QChar c = debiles[(i + d) % debiles.size()];
+                    for (const QVariant& v : {QVariant(id), QVariant(int(c.unicode())), QVariant(int(u'l')),
+                                              QVariant((3 - d) * (resultados - k) / std::max(1, resultados / 4) + d)})
+                        t.addBindValue(v);
+                    if (!t.exec()) return false;
+                }
             }
         }
         if (!db.commit()) return false;
@@ -102,6 +113,22 @@ bool Montar(const QString& carpeta, int alumnos, int resultados) {
 int main(int argc, char* argv[]) {
     QApplication aplicacion(argc, argv);
     EscritorioFalso escritorio;
+
+    if (argc > 1 && QByteArray(argv[1]) == "--mostrar") {
+        QTemporaryDir dir;
+        if (!Montar(dir.path(), 24, 120)) return 5;
+        Historial h(dir.path());
+        Contexto ctx{escritorio, dir.path()};
+        ctx.historial = &h;
+        frmProgresos progresos(ctx, nullptr, 1, Alumno(1));
+        progresos.move(10, 10);
+        progresos.show();
+        frmResumenClase resumen(ctx, nullptr);
+        resumen.move(620, 60);
+        resumen.show();
+        QTimer::singleShot(std::chrono::seconds(40), &aplicacion, &QApplication::quit);
+        return aplicacion.exec();
+    }
 
     {
         QTemporaryDir dir;

@@ -54,7 +54,15 @@ QString Historial::Ruta() const { return QDir(carpeta_).filePath(NombreArchivo);
 
 Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
     // SQLite's primary result code is the low byte of the driver's code.
-    const int codigo = error.nativeErrorCode().toInt() & 0xFF;
+    int codigo = error.nativeErrorCode().toInt() & 0xFF;
+    if (codigo == 0) {
+        // A failed commit comes without its code; its text names the cause.
+        const QString texto = error.databaseText();
+        if (texto.contains(QLatin1String("locked")) || texto.contains(QLatin1String("busy"))) codigo = 5;
+        else if (texto.contains(QLatin1String("malformed")) || texto.contains(QLatin1String("not a database"))) codigo = 11;
+        else if (texto.contains(QLatin1String("full"))) codigo = 13;
+        else if (texto.contains(QLatin1String("I/O"))) codigo = 10;
+    }
     QString porque;
     switch (codigo) {
     case 5:  // SQLITE_BUSY
@@ -67,6 +75,9 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
         break;
     case 13:  // SQLITE_FULL
         porque = QStringLiteral("no queda espacio en el disco");
+        break;
+    case 10:  // SQLITE_IOERR
+        porque = QStringLiteral("ha fallado la escritura en el disco (puede que esté lleno)");
         break;
     case 8:   // SQLITE_READONLY
     case 14:  // SQLITE_CANTOPEN

@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 FichaAlumno Ficha(const QString& nombre, const QString& apellidos, int prueba = 0, int nivel = 1, int ejercicio = 1) {
@@ -181,6 +186,52 @@ private slots:
         }
         QVERIFY(h.Anotar(1, ana, Res(120, 2)).Correcto());
         QCOMPARE(h.Resultados(1, ana)->size(), 2);  // the refused one left nothing half written
+    }
+
+    // A disk that takes no more: the failed result is refused whole, the
+    // file stays readable with every result before it.
+    void discoLleno() {
+        QTemporaryDir dir;
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        {
+            Historial h(dir.path());
+            QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
+        }
+        const QString informe = dir.filePath("informe.txt");
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{256 * 1024, 256 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            Historial h(dir.path());
+            int escritos = 1;
+            QString error;
+            for (int i = 0; i < 5000 && error.isEmpty(); ++i) {
+                ResultadoHistorial r = Res(100 + i % 50, 2);
+                for (int c = 0; c < 150; ++c) r.Teclas.Anotar(QChar(char16_t(0x21 + c)), QChar(char16_t(0x21 + (c + i) % 150)));
+                const auto a = h.Anotar(1, ana, r);
+                if (a)
+                    ++escritos;
+                else
+                    error = a.Error();
+            }
+            QFile f(informe);
+            if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::number(escritos) + '\n' + error.toUtf8());
+            f.close();
+            _exit(0);
+        }
+        int estado = 0;
+        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+        const QList<QByteArray> partes = Bytes(informe).split('\n');
+        QVERIFY2(partes.size() == 2, qPrintable(QStringLiteral("estado %1: %2").arg(estado).arg(QString::fromUtf8(Bytes(informe)))));
+        const QString error = QString::fromUtf8(partes[1]);
+        QVERIFY2(error.contains("disco"), qPrintable(error));
+        Historial h(dir.path());
+        const auto leidos = h.Resultados(1, ana);
+        QVERIFY2(leidos.Correcto(), qPrintable(leidos.Error()));
+        QCOMPARE(leidos->size(), partes[0].toInt());
+        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+        QCOMPARE(otra.Valor("PRAGMA integrity_check").toString(), "ok");
     }
 
     // An older file is brought up to date in place, keeping what it holds.
