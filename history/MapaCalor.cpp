@@ -85,7 +85,7 @@ AciertosTecla MapaCalor::Tecla(const QString& rotulo) const {
     return {};
 }
 
-double MapaCalor::unidad() const { return std::min(width() / 13.6, height() / 5.0); }
+double MapaCalor::unidad() const { return std::min(width() / 14.0, height() / 5.0); }
 
 QRectF MapaCalor::Caja(const Tecla_& t) const {
     const double u = unidad();

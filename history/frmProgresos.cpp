@@ -61,7 +61,7 @@ void frmProgresos::crearControles() {
     ejeX->setTitleText(QStringLiteral("Ejercicios y pruebas del curso, del primero al último"));
     auto* ejePpm = new QValueAxis;
     ejePpm->setLabelFormat(QStringLiteral("%d"));
-    ejePpm->setTitleText(QStringLiteral("Pulsaciones por minuto"));
+    ejePpm->setTitleText(QStringLiteral("Pulsaciones/min"));
     ejePpm->setTitleBrush(QColor(0, 0, 192));
     auto* ejePrecision = new QValueAxis;
     ejePrecision->setRange(0, 100);
@@ -86,14 +86,15 @@ void frmProgresos::crearControles() {
     picTeclado->setGeometry(RectTw(480, 5280, 8160, 3000));
 
     lblDebiles = new QLabel(this);
-    lblDebiles->setGeometry(RectTw(240, 8340, 4680, 780));
+    lblDebiles->setGeometry(RectTw(240, 8340, 4200, 780));
     lblDebiles->setFont(FuenteSans(9));
     lblDebiles->setWordWrap(true);
     lblDebiles->setTextFormat(Qt::PlainText);
 
     cmdDebiles = new QPushButton(QStringLiteral("PRACTICAR MIS TECLAS DÉBILES"), this);
-    cmdDebiles->setGeometry(RectTw(5040, 8460, 2400, 540));
+    cmdDebiles->setGeometry(RectTw(4560, 8460, 2880, 540));
     cmdDebiles->setAutoDefault(false);
+    cmdDebiles->setFont(estilo::FuenteSans(8));
     cmdCerrar = new QPushButton(QStringLiteral("CERRAR"), this);
     cmdCerrar->setGeometry(RectTw(7560, 8460, 1200, 540));
     cmdCerrar->setDefault(true);

@@ -30,7 +30,13 @@ void frmResumenClase::crearControles() {
     grdResumen = new QTableWidget(this);
     grdResumen->setGeometry(RectTw(240, 600, 11520, 6240));
     grdResumen->setColumnCount(int(ResumenClase::Encabezados().size()));
-    grdResumen->setHorizontalHeaderLabels(ResumenClase::Encabezados());
+    // The headers of the CSV, on two lines where they are long.
+    QStringList encabezados = ResumenClase::Encabezados();
+    encabezados[4] = QStringLiteral("Pruebas\nsuperadas");
+    encabezados[5] = QStringLiteral("Última\nactividad");
+    encabezados[6] = QStringLiteral("Pulsaciones por\nminuto (mediana)");
+    encabezados[7] = QStringLiteral("Precisión %\n(mediana)");
+    grdResumen->setHorizontalHeaderLabels(encabezados);
     grdResumen->verticalHeader()->hide();
     grdResumen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResumen->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -40,7 +46,7 @@ void frmResumenClase::crearControles() {
     grdResumen->horizontalHeader()->setFont(FuenteSans(8));
     grdResumen->setFont(FuenteSans(9, false));
     grdResumen->verticalHeader()->setDefaultSectionSize(22);
-    const int anchos[] = {40, 230, 60, 70, 90, 130, 110, 100};
+    const int anchos[] = {40, 200, 50, 70, 80, 120, 120, 80};
     for (int c = 0; c < 8; ++c) grdResumen->setColumnWidth(c, anchos[c]);
     grdResumen->horizontalHeader()->setStretchLastSection(true);
 
