@@ -234,6 +234,27 @@ bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error, QF
     return true;
 }
 
+bool Recortar(const QString& ruta, qint64 tamano, QString* error) {
+    Descriptor fd(Abrir(QFile::encodeName(ruta), O_WRONLY));
+    if (!fd.valido()) {
+        Fallar(error, ruta, errno);
+        return false;
+    }
+    struct stat estado {};
+    if (::fstat(fd.get(), &estado) != 0 || !S_ISREG(estado.st_mode)) {
+        NoRegular(error, ruta);
+        return false;
+    }
+    int r;
+    do r = ::ftruncate(fd.get(), static_cast<off_t>(tamano));
+    while (r < 0 && errno == EINTR);
+    if (r != 0 || !Sincronizar(fd.get()) || !fd.cerrar()) {
+        Fallar(error, ruta, errno);
+        return false;
+    }
+    return true;
+}
+
 Lectura LeerTramo(const QString& ruta, qint64 posicion, qint64 longitud, QByteArray* datos, qint64* tamano) {
     if (datos) datos->clear();
     Descriptor fd(Abrir(QFile::encodeName(ruta), O_RDONLY));

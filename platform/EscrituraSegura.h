@@ -29,6 +29,10 @@ bool EscribirEn(const QString& ruta, qint64 posicion, const QByteArray& datos, Q
 bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error,
                 QFileDevice::Permissions permisos = {});
 
+// Cuts a regular file back to `tamano` bytes and syncs it (used to undo a
+// write that had made the file longer). On failure sets *error.
+bool Recortar(const QString& ruta, qint64 tamano, QString* error);
+
 enum class Lectura { Leido, Falta, NoRegular, Demasiado, Error };
 
 // Reads a whole regular file of at most `maximo` bytes without ever blocking
