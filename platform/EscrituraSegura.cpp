@@ -69,6 +69,7 @@ public:
         fd_ = fd;
     }
     int get() const { return fd_; }
+    void soltar() { fd_ = -1; }
     bool valido() const { return fd_ >= 0; }
     // False when close reports a delayed write error.
     bool cerrar() {
@@ -280,6 +281,20 @@ Lectura LeerTramo(const QString& ruta, qint64 posicion, qint64 longitud, QByteAr
     bytes.truncate(leidos);
     *datos = std::move(bytes);
     return Lectura::Leido;
+}
+
+int AbrirParaLeer(const QString& ruta, Lectura* lectura) {
+    Descriptor fd(Abrir(QFile::encodeName(ruta), O_RDONLY));
+    struct stat estado {};
+    Lectura resultado = Lectura::Leido;
+    if (!fd.valido()) resultado = errno == ENOENT ? Lectura::Falta : Lectura::Error;
+    else if (::fstat(fd.get(), &estado) != 0) resultado = Lectura::Error;
+    else if (!S_ISREG(estado.st_mode)) resultado = Lectura::NoRegular;
+    if (lectura) *lectura = resultado;
+    if (resultado != Lectura::Leido) return -1;
+    const int abierto = fd.get();
+    fd.soltar();
+    return abierto;
 }
 
 Lectura LeerEntero(const QString& ruta, qint64 maximo, QByteArray* datos) {

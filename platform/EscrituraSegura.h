@@ -45,6 +45,10 @@ Lectura LeerEntero(const QString& ruta, qint64 maximo, QByteArray* datos);
 Lectura LeerTramo(const QString& ruta, qint64 posicion, qint64 longitud, QByteArray* datos,
                   qint64* tamano = nullptr);
 
+// Opens a regular file for reading without blocking on a FIFO or device;
+// -1 with *lectura set otherwise. The caller closes the descriptor.
+int AbrirParaLeer(const QString& ruta, Lectura* lectura);
+
 // The plain Spanish sentence for a read that did not give `Leido`.
 QString ExplicarLectura(Lectura lectura, const QString& ruta);
 

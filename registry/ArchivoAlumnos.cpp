@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <unistd.h>
+
 namespace {
 
 using EscrituraSegura::Lectura;
@@ -75,6 +77,16 @@ public:
             return Fallar(error);
         return {};
     }
+    // Overwrites bytes inside the file whose current content the caller has
+    // just read (`antes`, as long as `bytes`): nothing to read again.
+    Resultado<void> Sobrescribir(const QString& ruta, qint64 inicio, const QByteArray& bytes, const QByteArray& antes,
+                                 bool privado = false) {
+        pasos_.append({ruta, false, inicio, antes, -1, true});
+        QString error;
+        if (!EscrituraSegura::EscribirEn(ruta, inicio, bytes, &error, privado ? kPrivado : QFileDevice::Permissions()))
+            return Fallar(error);
+        return {};
+    }
     // Replaces the whole file; `antes` is its current content (empty when
     // there is none), kept to put it back.
     Resultado<void> Reemplazar(const QString& ruta, const QByteArray& bytes, const QByteArray& antes, bool existia,
@@ -97,7 +109,7 @@ public:
             else if (paso->entero) deshecho &= EscrituraSegura::Reemplazar(paso->ruta, paso->antes, &error);
             else
                 deshecho &= EscrituraSegura::EscribirEn(paso->ruta, paso->inicio, paso->antes, &error) &&
-                            EscrituraSegura::Recortar(paso->ruta, paso->tamano, &error);
+                            (paso->tamano < 0 || EscrituraSegura::Recortar(paso->ruta, paso->tamano, &error));
         }
         pasos_.clear();
         if (deshecho) return {texto};
@@ -112,7 +124,7 @@ private:
         bool entero;     // replaced as a whole
         qint64 inicio;   // in-place write: where, the bytes it covered, the size
         QByteArray antes;
-        qint64 tamano;
+        qint64 tamano;   // -1: the write stayed inside the file
         bool existia;
     };
     QList<Paso> pasos_;
@@ -262,13 +274,30 @@ Resultado<QList<FichaAlumno>> ArchivoAlumnos::LeerFichas() const {
     if (!cuenta) return Fallo{cuenta.Error()};
     QList<FichaAlumno> fichas;
     if (*cuenta == 0) return fichas;
+    // The file is mapped rather than copied into memory (a private copy of 8 MB
+    // costs more than decoding it), and each record is decoded where it lies.
     // The count was checked against the file's length just above, and the
     // program never shortens the file.
-    const auto datos = LeerTramo(RutaLista(), 0, *cuenta * kFicha);
-    if (!datos) return Fallo{datos.Error()};
+    Lectura lectura;
+    const int fd = EscrituraSegura::AbrirParaLeer(RutaLista(), &lectura);
+    if (fd < 0) return Fallo{EscrituraSegura::ExplicarLectura(lectura, RutaLista())};
+    QFile archivo;
+    if (!archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fallo{EscrituraSegura::ExplicarLectura(Lectura::Error, RutaLista())};
+    }
+    const qint64 longitud = *cuenta * kFicha;
+    const uchar* datos = archivo.map(0, longitud);
+    QByteArray leidos;
+    if (!datos) {
+        const auto copia = LeerTramo(RutaLista(), 0, longitud);
+        if (!copia) return Fallo{copia.Error()};
+        leidos = *copia;
+        datos = reinterpret_cast<const uchar*>(leidos.constData());
+    }
     fichas.reserve(*cuenta);
     for (int i = 0; i < *cuenta; ++i) {
-        const auto registro = QByteArray::fromRawData(datos->constData() + i * kFicha, kFicha);
+        const auto registro = QByteArray::fromRawData(reinterpret_cast<const char*>(datos) + i * kFicha, kFicha);
         fichas.append(FichaAlumno::DesdeTexto(cp1252::Decodificar(registro)));
     }
     return fichas;
@@ -348,24 +377,30 @@ Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
     QByteArray textoAnterior;
     const Lectura deUltimo = EscrituraSegura::LeerEntero(RutaUltimo(), kMaximoUltimo, &textoAnterior);
 
-    // Each file is replaced as a whole, so a power cut never leaves one half
-    // moved: records first, then their slots, then the count.
+    // Records first, then their slots, then the count: each moved in one
+    // write over the bytes just read, which are written back if a later write
+    // fails. The bytes are used where they were read, never copied (8 MB and
+    // 10 MB at the limit), so the buffers outlive the undo list.
+    Resultado<QByteArray> fichas = QByteArray(), ranuras = QByteArray();
+    const auto tramo = [](const QByteArray& b, qint64 desde, qint64 longitud) {
+        return QByteArray::fromRawData(b.constData() + desde, longitud);
+    };
     Deshacer cambios;
     if (n < *cuenta) {
-        const auto lista = LeerTodo(RutaLista());
-        if (!lista) return Fallo{lista.Error()};
-        QByteArray nueva = *lista;
-        nueva.replace((n - 1) * kFicha, (*cuenta - n) * kFicha, lista->mid(n * kFicha, (*cuenta - n) * kFicha));
-        if (auto r = cambios.Reemplazar(RutaLista(), nueva, *lista, true); !r) return r;
-
-        const auto claves = LeerTodo(RutaClaves());
-        if (!claves) return cambios.Fallar(claves.Error());
-        const QByteArray movidas = claves->mid(n * kRanura, (*cuenta - n) * kRanura);
-        if (!movidas.isEmpty()) {
-            QByteArray nuevas = *claves;
-            nuevas.replace((n - 1) * kRanura, movidas.size(), movidas);
-            if (auto r = cambios.Reemplazar(RutaClaves(), nuevas, *claves, true, true); !r) return r;
-        }
+        fichas = LeerTramo(RutaLista(), (n - 1) * kFicha, (*cuenta - n + 1) * kFicha);
+        if (!fichas) return Fallo{fichas.Error()};
+        const qint64 movidas = fichas->size() - kFicha;
+        if (auto r = cambios.Sobrescribir(RutaLista(), (n - 1) * kFicha, tramo(*fichas, kFicha, movidas),
+                                          tramo(*fichas, 0, movidas));
+            !r)
+            return r;
+        ranuras = LeerLoQueHaya(RutaClaves(), (n - 1) * kRanura, (*cuenta - n + 1) * kRanura);
+        if (!ranuras) return cambios.Fallar(ranuras.Error());
+        if (const qint64 movidos = ranuras->size() - kRanura; movidos > 0)
+            if (auto r = cambios.Sobrescribir(RutaClaves(), (n - 1) * kRanura, tramo(*ranuras, kRanura, movidos),
+                                              tramo(*ranuras, 0, movidos), true);
+                !r)
+                return r;
     }
     return cambios.Reemplazar(RutaUltimo(), TextoCuenta(*cuenta - 1), textoAnterior, deUltimo == Lectura::Leido);
 }
