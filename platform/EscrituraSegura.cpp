@@ -43,8 +43,7 @@ QString Motivo(int codigo) {
 
 void Fallar(QString* error, const QString& ruta, int codigo) {
     if (error)
-        *error = QStringLiteral("No se ha podido grabar el archivo \"%1\": %2. No se ha cambiado nada; libera "
-                                "espacio o corrige el problema y vuelve a intentarlo.")
+        *error = QStringLiteral("No se ha podido grabar el archivo \"%1\": %2.")
                      .arg(Nombre(ruta), Motivo(codigo));
 }
 

@@ -112,7 +112,9 @@ public:
                             (paso->tamano < 0 || EscrituraSegura::Recortar(paso->ruta, paso->tamano, &error));
         }
         pasos_.clear();
-        if (deshecho) return {texto};
+        if (deshecho)
+            return {texto + QStringLiteral(" No se ha cambiado nada: corrige el problema (por ejemplo, libera espacio "
+                                           "en el disco) y vuelve a intentarlo.")};
         return {texto + QStringLiteral(" Tampoco se ha podido deshacer lo ya grabado: revisa el disco antes de "
                                        "seguir y, si algún alumno falta o sobra en la lista, recupera los archivos "
                                        "de una copia de seguridad.")};
