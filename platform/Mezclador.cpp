@@ -29,7 +29,7 @@ bool Mezclador::Sonando() const noexcept {
     return false;
 }
 
-void Mezclador::Mezclar(qint16* destino, qsizetype cuadros) noexcept {
+qsizetype Mezclador::Mezclar(qint16* destino, qsizetype cuadros) noexcept {
     const int n = publicadas_.load(std::memory_order_acquire);
     for (int v = 0; v < n; ++v) {
         Voz& voz = voces_[static_cast<size_t>(v)];
@@ -41,6 +41,7 @@ void Mezclador::Mezclar(qint16* destino, qsizetype cuadros) noexcept {
     }
     constexpr qsizetype kBloque = 256;
     int suma[kBloque];
+    qsizetype conSonido = 0;
     for (qsizetype hecho = 0; hecho < cuadros; hecho += kBloque) {
         const qsizetype m = std::min(kBloque, cuadros - hecho);
         std::fill_n(suma, m, 0);
@@ -51,9 +52,11 @@ void Mezclador::Mezclar(qint16* destino, qsizetype cuadros) noexcept {
             const qsizetype k = std::min(m, total - voz.posicion);
             const qint16* origen = voz.muestras.data() + voz.posicion;
             for (qsizetype i = 0; i < k; ++i) suma[i] += origen[i];
+            conSonido = std::max(conSonido, hecho + k);
             voz.posicion += k;
             if (voz.posicion >= total) voz.posicion = -1;
         }
         for (qsizetype i = 0; i < m; ++i) destino[hecho + i] = static_cast<qint16>(std::clamp(suma[i], -32768, 32767));
     }
+    return conSonido;
 }

@@ -28,8 +28,9 @@ public:
     bool Disparar(const QString& archivo);
 
     // Audio thread. Writes the next `cuadros` samples of the mix, clipped to
-    // the sample range; silence once every voice has ended.
-    void Mezclar(qint16* destino, qsizetype cuadros) noexcept;
+    // the sample range, silence once every voice has ended; returns how many
+    // of them hold sound (up to the end of the last voice that played).
+    qsizetype Mezclar(qint16* destino, qsizetype cuadros) noexcept;
     // Audio thread. Whether a voice is playing or has been requested.
     bool Sonando() const noexcept;
 

@@ -6,10 +6,30 @@
 #include <QAudioSink>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <pthread.h>
+#include <sched.h>
+#endif
+
+namespace {
+
+// Asks for a low real-time priority for the calling thread, as audio programs
+// do, so that a busy machine does not delay the refill past the queue. Where
+// the system does not allow it the thread keeps its normal priority.
+void PedirTiempoReal() {
+#ifdef Q_OS_UNIX
+    sched_param parametro{};
+    parametro.sched_priority = std::min(sched_get_priority_min(SCHED_RR) + 9, sched_get_priority_max(SCHED_RR));
+    pthread_setschedparam(pthread_self(), SCHED_RR, &parametro);
+#endif
+}
+
+}  // namespace
+
 SalidaSonido::SalidaSonido(Mezclador& mezclador, const QAudioDevice& dispositivo)
     : mezclador_(mezclador), dispositivo_(dispositivo) {
     setObjectName(QStringLiteral("sonido"));
-    start(QThread::TimeCriticalPriority);
+    start();
     preparada_.acquire();
 }
 
@@ -30,6 +50,7 @@ void SalidaSonido::Despertar() {
 }
 
 void SalidaSonido::run() {
+    PedirTiempoReal();
     QAudioFormat formato;
     formato.setSampleRate(kTasaSonido);
     formato.setChannelCount(1);
@@ -52,8 +73,11 @@ void SalidaSonido::run() {
     flujo_ = nullptr;
 }
 
-// Tops the queue up with the mix; while nothing sounds the queue is left to
-// run dry and the period stops until the next request.
+// Tops the queue up with the mix while a sound plays. A stream that starts
+// (or ran dry) gets its whole queue, since the output waits for a full queue
+// before it plays; a playing stream gets no silence after the last sound, so
+// that the next request does not queue behind it. While nothing sounds the
+// queue runs dry and the period stops until the next request.
 void SalidaSonido::Alimentar() {
     if (!flujo_ || !mezclador_.Sonando()) {
         periodo_->stop();
@@ -61,15 +85,22 @@ void SalidaSonido::Alimentar() {
         return;
     }
     qint64 libres = salida_->bytesFree() / 2;
-    if (alimentando_ && libres > 0 && libres >= capacidad_) subejecuciones_.fetch_add(1, std::memory_order_relaxed);
+    const bool seco = libres > 0 && libres >= capacidad_;
+    if (alimentando_ && seco) subejecuciones_.fetch_add(1, std::memory_order_relaxed);
     capacidad_ = std::max(capacidad_, libres);
+    const bool arranque = !alimentando_ || seco;
     while (libres > 0) {
         const qint64 n = std::min<qint64>(libres, static_cast<qint64>(bloque_.size()));
-        mezclador_.Mezclar(bloque_.data(), n);
-        const qint64 escritos = flujo_->write(reinterpret_cast<const char*>(bloque_.data()), n * 2);
-        if (escritos < n * 2) break;
+        const qint64 conSonido = mezclador_.Mezclar(bloque_.data(), n);
+        const qint64 escribir = arranque ? n : conSonido;
+        if (escribir > 0) flujo_->write(reinterpret_cast<const char*>(bloque_.data()), escribir * 2);
+        if (escribir < n) break;
         libres -= n;
     }
-    alimentando_ = true;
-    if (!periodo_->isActive()) periodo_->start();
+    // Once every sound has been written the queue may run dry.
+    alimentando_ = mezclador_.Sonando();
+    if (!alimentando_)
+        periodo_->stop();
+    else if (!periodo_->isActive())
+        periodo_->start();
 }

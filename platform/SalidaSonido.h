@@ -18,7 +18,7 @@ class QTimer;
 // sounds, when the feeding stops too.
 class SalidaSonido final : public QThread {
 public:
-    static constexpr int kBufferMs = 10;  // queued ahead of the output
+    static constexpr int kBufferMs = 30;  // asked of the output; it lets about three quarters be queued
     static constexpr int kPeriodoMs = 2;  // refill period while a sound plays
 
     // Window thread: opens the device and starts feeding (the mixer outlives this object).

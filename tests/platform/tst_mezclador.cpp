@@ -210,13 +210,13 @@ private slots:
         QVERIFY(m.Disparar("a"));
         QVERIFY(m.Disparar("b"));
         QVERIFY(m.Sonando());
-        m.Mezclar(salida.data(), 2);
+        QCOMPARE(m.Mezclar(salida.data(), 2), 2);
         QCOMPARE(Valores({salida.begin(), salida.begin() + 2}), (QList<int>{31000, 32767}));
         m.Disparar("a");  // from its start again
-        m.Mezclar(salida.data(), 4);
+        QCOMPARE(m.Mezclar(salida.data(), 4), 3);  // sound up to the end of the last voice
         QCOMPARE(Valores(salida), (QList<int>{1000, 2000, 3000, 0}));
         QVERIFY(!m.Sonando());
-        m.Mezclar(salida.data(), 4);
+        QCOMPARE(m.Mezclar(salida.data(), 4), 0);
         QCOMPARE(Valores(salida), (QList<int>{0, 0, 0, 0}));
     }
 
@@ -228,8 +228,8 @@ private slots:
         m.Cargar("rampa", rampa);
         m.Disparar("rampa");
         std::vector<qint16> salida(1200, -1);
-        m.Mezclar(salida.data(), 700);
-        m.Mezclar(salida.data() + 700, 500);
+        QCOMPARE(m.Mezclar(salida.data(), 700), 700);
+        QCOMPARE(m.Mezclar(salida.data() + 700, 500), 300);
         for (size_t i = 0; i < salida.size(); ++i) QCOMPARE(salida[i], static_cast<qint16>(i < 1000 ? i : 0));
     }
 
