@@ -41,7 +41,7 @@ SalidaSonido::~SalidaSonido() {
 void SalidaSonido::Despertar() {
     if (avisada_.exchange(true, std::memory_order_acq_rel)) return;
     QMetaObject::invokeMethod(
-        receptor_,
+        receptor_.load(std::memory_order_acquire),
         [this] {
             avisada_.store(false, std::memory_order_release);
             Alimentar();
@@ -66,7 +66,7 @@ void SalidaSonido::run() {
     salida_ = &salida;
     periodo_ = &periodo;
     flujo_ = dispositivo_.isNull() ? nullptr : salida.start();  // null without a device: sounds are silent
-    receptor_ = &receptor;
+    receptor_.store(&receptor, std::memory_order_release);
     preparada_.release();
     exec();
     salida.stop();

@@ -39,7 +39,7 @@ private:
     Mezclador& mezclador_;
     const QAudioDevice dispositivo_;
     QSemaphore preparada_;
-    QObject* receptor_ = nullptr;         // lives on the audio thread; set before preparada_ is released
+    std::atomic<QObject*> receptor_{nullptr};  // lives on the audio thread, set before preparada_ is released
     std::atomic<bool> avisada_{false};    // a wake-up is already on its way
     std::atomic<int> subejecuciones_{0};
 
