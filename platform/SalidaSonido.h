@@ -13,9 +13,10 @@ class QTimer;
 
 // The audio output: one stream for the whole run, fed from the mixer by a
 // thread of its own, so that a window thread busy painting a window or hashing
-// a password cannot starve it. The stream's queue is kept short (a click
-// starts within a few milliseconds of its request) and runs dry while nothing
-// sounds, when the feeding stops too.
+// a password cannot starve it. The stream runs dry while nothing sounds, so a
+// click on a quiet stream starts within a few milliseconds of its request; one
+// that comes while another sound plays waits behind the queue (about 22 ms at
+// most), which is also how long the thread may be kept from refilling it.
 class SalidaSonido final : public QThread {
 public:
     static constexpr int kBufferMs = 30;  // asked of the output; it lets about three quarters be queued
