@@ -1,6 +1,7 @@
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
 #include "platform/Contexto.h"
+#include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    // Dead keys must compose whatever locale the program was started in.
+    composicion::Preparar();
     QApplication aplicacion(argc, argv);
     // The working folder holds the student file and the sounds.
     EscritorioQt escritorio(QDir::currentPath());
