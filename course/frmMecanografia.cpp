@@ -138,6 +138,7 @@ void frmMecanografia::crearControles() {
     sstFichas->setExpanding(false);
     for (const char16_t* t : {u"Nuevo alumno", u" Lista de alumnos", u"Ayuda", u"Acerca de...", u"Salir", u"Tab 5"})
         sstFichas->addTab(QString::fromUtf16(t));
+    sstFichas->setTabVisible(kFichaReposo, false);  // the rest tab is selected, never drawn
     sstFichas->setCurrentIndex(kFichaReposo);
 
     Picture1 = Etiqueta(this, RectTw(10290, 0, 1725, 465), QStringLiteral("Pulsaria 2.0"), kAzulOscuro,
