@@ -3,6 +3,7 @@
 #include "platform/Contexto.h"
 #include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
+#include "platform/TraduccionesQt.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     // Dead keys must compose whatever locale the program was started in.
     composicion::Preparar();
     QApplication aplicacion(argc, argv);
+    CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
     // The working folder holds the student file and the sounds.
     EscritorioQt escritorio(QDir::currentPath());
     Contexto contexto{escritorio, QDir::currentPath()};
