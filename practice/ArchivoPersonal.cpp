@@ -1,59 +1,14 @@
 #include "practice/ArchivoPersonal.h"
 
+#include "platform/EscrituraSegura.h"
 #include "platform/Numeros.h"
 #include "platform/cp1252.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// Checked file I/O: every byte reaches the disk or the call says it failed.
-enum class Lectura { Leido, Falta, NoRegular, Demasiado, Error };
-
-bool Asentar(QFile& archivo) { return archivo.flush() && ::fsync(archivo.handle()) == 0; }
-
-bool EscribirEn(const QString& ruta, qint64 posicion, const QByteArray& datos, QString*) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadWrite)) return false;
-    return archivo.seek(posicion) && archivo.write(datos) == datos.size() && Asentar(archivo);
-}
-
-bool Reemplazar(const QString& ruta, const QByteArray& datos, QString*) {
-    const QString temporal = ruta + QStringLiteral(".tmp");
-    {
-        QFile archivo(temporal);
-        if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        if (archivo.write(datos) != datos.size() || !Asentar(archivo)) {
-            archivo.remove();
-            return false;
-        }
-    }
-    if (::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(ruta).constData()) != 0) {
-        QFile::remove(temporal);
-        return false;
-    }
-    const int carpeta = ::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY);
-    if (carpeta < 0) return false;
-    const bool asentada = ::fsync(carpeta) == 0;
-    ::close(carpeta);
-    return asentada;
-}
-
-Lectura LeerEntero(const QString& ruta, qint64 maximo, QByteArray* bytes) {
-    const QFileInfo info(ruta);
-    if (!info.exists() && !info.isSymLink()) return Lectura::Falta;
-    if (!info.isFile()) return Lectura::NoRegular;
-    if (info.size() > maximo) return Lectura::Demasiado;
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) return Lectura::Error;
-    *bytes = archivo.readAll();
-    return archivo.error() == QFile::NoError ? Lectura::Leido : Lectura::Error;
-}
+using EscrituraSegura::Lectura;
 
 constexpr qint64 kRegistro = ArchivoPersonal::Longitud;
 // Listap.rnd never grows beyond the last possible record; Ultimop.dat is a few bytes.
@@ -63,14 +18,7 @@ constexpr qint64 kMaximoUltimop = 4096;
 QString Nombre(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
 Fallo NoSeLee(const QString& ruta) {
-    return {QStringLiteral("No se puede leer el archivo \"%1\" de los ejercicios personalizados archivados.")
-                .arg(Nombre(ruta))};
-}
-
-Fallo NoSeGraba(const QString& ruta) {
-    return {QStringLiteral("No se puede grabar en el archivo \"%1\" de los ejercicios personalizados. Comprueba "
-                           "que el disco no esté lleno ni protegido contra escritura. El archivo no ha cambiado.")
-                .arg(Nombre(ruta))};
+    return {EscrituraSegura::ExplicarLectura(Lectura::Error, ruta)};
 }
 
 Fallo Danado(const QString& ruta, const QString& motivo) {
@@ -110,7 +58,7 @@ QString ArchivoPersonal::RutaUltimop() const { return Ruta(QStringLiteral("Ultim
 
 Resultado<QByteArray> ArchivoPersonal::LeerListap() const {
     QByteArray bytes;
-    switch (LeerEntero(RutaListap(), kMaximoListap, &bytes)) {
+    switch (EscrituraSegura::LeerEntero(RutaListap(), kMaximoListap, &bytes)) {
     case Lectura::Leido:
         return bytes;
     case Lectura::Falta:
@@ -128,7 +76,7 @@ Resultado<QByteArray> ArchivoPersonal::LeerListap() const {
 Resultado<int> ArchivoPersonal::LeerUltimop() const {
     const QString ultimop = RutaUltimop();
     QByteArray texto;
-    const Lectura lectura = LeerEntero(ultimop, kMaximoUltimop, &texto);
+    const Lectura lectura = EscrituraSegura::LeerEntero(ultimop, kMaximoUltimop, &texto);
     if (lectura == Lectura::Error) return NoSeLee(ultimop);
     if (lectura == Lectura::NoRegular) return Danado(ultimop, QStringLiteral("no es un archivo normal"));
     if (lectura == Lectura::Demasiado) return Danado(ultimop, QStringLiteral("no contiene solo un número"));
@@ -172,8 +120,9 @@ Resultado<void> ArchivoPersonal::GrabarUltimop(int cuenta) {
 
 Resultado<void> ArchivoPersonal::EscribirUltimop(int cuenta) {
     QString error;
-    if (!Reemplazar(RutaUltimop(), cp1252::Codificar(ConSigno(cuenta) + QStringLiteral(" \r\n")), &error))
-        return NoSeGraba(RutaUltimop());
+    if (!EscrituraSegura::Reemplazar(RutaUltimop(), cp1252::Codificar(ConSigno(cuenta) + QStringLiteral(" \r\n")),
+                                     &error))
+        return Fallo{error};
     return {};
 }
 
@@ -205,8 +154,8 @@ Resultado<void> ArchivoPersonal::GrabarArchivado(int n, const QString& texto) {
     if (n < 1 || n > MaximoArchivados || n > lista->size() / kRegistro + 1)
         return Fallo{QStringLiteral("No se puede grabar el ejercicio archivado número %1.").arg(n)};
     QString error;
-    if (!EscribirEn(RutaListap(), (n - 1) * kRegistro, cp1252::Codificar(texto), &error))
-        return NoSeGraba(RutaListap());
+    if (!EscrituraSegura::EscribirEn(RutaListap(), (n - 1) * kRegistro, cp1252::Codificar(texto), &error))
+        return Fallo{error};
     return {};
 }
 
@@ -240,7 +189,7 @@ Resultado<int> ArchivoPersonal::BorrarArchivado(int n) {
         QByteArray nueva = *lista;
         nueva.replace((n - 1) * kRegistro, (*cuenta - n) * kRegistro, lista->mid(n * kRegistro, (*cuenta - n) * kRegistro));
         QString error;
-        if (!Reemplazar(RutaListap(), nueva, &error)) return NoSeGraba(RutaListap());
+        if (!EscrituraSegura::Reemplazar(RutaListap(), nueva, &error)) return Fallo{error};
     }
     if (auto r = EscribirUltimop(*cuenta - 1); !r) return Fallo{r.Error()};
     return *cuenta - 1;
