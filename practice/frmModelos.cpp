@@ -8,6 +8,7 @@
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
+#include "practice/BarraLimite.h"
 #include "practice/Limites.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
@@ -65,28 +66,23 @@ void frmModelos::crearControles() {
         l->setFont(FuenteSans(9.75));
         return l;
     };
-    auto barra = [this](QRect r) {
-        auto* b = new QScrollBar(Qt::Vertical, this);
+    auto barra = [this](QRect r, int minimo, int maximo, int valor) {
+        auto* b = new BarraLimite(minimo, maximo, valor, this);
         b->setGeometry(r);
-        b->setRange(Limites::MinimoMinutos, Limites::MaximoMinutos);
-        b->setPageStep(1);
-        // The top end is the largest value: the upper arrow raises it.
-        b->setInvertedAppearance(true);
         return b;
     };
     Label2 = rotulo(QStringLiteral("Tiempo:"), RectTw(7560, 3720, 2400, 300));
     lblTiemComple = rotulo(QStringLiteral("5 minutos"), RectTw(7560, 4080, 2400, 360));
-    vsbTiempocomple = barra(RectTw(10080, 3660, 300, 900));
+    vsbTiempocomple = barra(RectTw(10080, 3660, 300, 900), Limites::MinimoMinutos, Limites::MaximoMinutos,
+                            Limites::MinutosIniciales);
     Label3 = rotulo(QStringLiteral("Porcentaje de error:"), RectTw(10920, 3720, 2760, 300));
     lblPorcenComple = rotulo(QStringLiteral("5%"), RectTw(10920, 4080, 2400, 360));
-    vsbPorcenerrorcomple = barra(RectTw(13800, 3660, 300, 900));
-    vsbPorcenerrorcomple->setRange(Limites::MinimoPorcentaje, Limites::MaximoPorcentaje);
+    vsbPorcenerrorcomple = barra(RectTw(13800, 3660, 300, 900), Limites::MinimoPorcentaje, Limites::MaximoPorcentaje,
+                                 Limites::PorcentajeInicial);
     for (QLabel* l : {lblTiemComple, lblPorcenComple}) {
         l->setFont(FuenteSans(12));
         Colores(l, QPalette::Window, kNaranjaClaro, QPalette::WindowText, kAzulOscuro);
     }
-    vsbTiempocomple->setValue(Limites::MinutosIniciales);
-    vsbPorcenerrorcomple->setValue(Limites::PorcentajeInicial);
 
     auto boton = [this](const QString& texto, int x) {
         auto* b = new QPushButton(texto, this);
@@ -105,6 +101,7 @@ void frmModelos::crearControles() {
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
     picAyuda->setAutoDefault(false);
 
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -116,8 +113,8 @@ void frmModelos::conectar() {
             cmdCopiar->setFocus();
         });
     }
-    connect(vsbTiempocomple, &QScrollBar::valueChanged, this, &frmModelos::CambioTiempo);
-    connect(vsbPorcenerrorcomple, &QScrollBar::valueChanged, this, &frmModelos::CambioPorcentaje);
+    connect(vsbTiempocomple, &BarraLimite::Cambio, this, &frmModelos::CambioTiempo);
+    connect(vsbPorcenerrorcomple, &BarraLimite::Cambio, this, &frmModelos::CambioPorcentaje);
     connect(cmdCopiar, &QPushButton::clicked, this, &frmModelos::Copiar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(picAyuda, &QPushButton::clicked, this, [this] {

@@ -5,8 +5,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <array>
+
+class BarraLimite;
 
 struct Contexto;
 
@@ -23,9 +24,9 @@ public:
     std::array<QGroupBox*, 6> Frame{};        // 1..5
     std::array<QListWidget*, 6> lstModelo{};  // 1..5
     QLabel *Label2 = nullptr, *lblTiemComple = nullptr;
-    QScrollBar* vsbTiempocomple = nullptr;
+    BarraLimite* vsbTiempocomple = nullptr;
     QLabel *Label3 = nullptr, *lblPorcenComple = nullptr;
-    QScrollBar* vsbPorcenerrorcomple = nullptr;
+    BarraLimite* vsbPorcenerrorcomple = nullptr;
     QPushButton *cmdCopiar = nullptr, *cmdCancelar = nullptr, *picAyuda = nullptr;
 
     // The list box clicked last, 1..5; 0 while none has been.

@@ -130,6 +130,7 @@ void frmOtro::crearControles() {
     picAyuda->setAutoDefault(false);
 
     // The window sees every key first (F1) and every click on a heading or line.
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 

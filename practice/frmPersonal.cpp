@@ -9,6 +9,7 @@
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
 #include "practice/ArchivoPersonal.h"
+#include "practice/BarraLimite.h"
 #include "practice/Limites.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
@@ -73,12 +74,8 @@ void frmPersonal::crearControles() {
         return l;
     };
     auto barra = [this](QRect r, int minimo, int maximo, int valor) {
-        auto* b = new QScrollBar(Qt::Vertical, this);
+        auto* b = new BarraLimite(minimo, maximo, valor, this);
         b->setGeometry(r);
-        b->setRange(minimo, maximo);
-        b->setPageStep(1);
-        b->setValue(valor);
-        b->setInvertedAppearance(true);  // the top end is the largest value
         return b;
     };
     Label2 = rotulo(QStringLiteral("Tiempo máximo:"), RectTw(240, 1560, 2280, 300));
@@ -124,13 +121,14 @@ void frmPersonal::crearControles() {
     VistaLista(false);
 
     // The window sees every key first: F1, and the Caps Lock guard of the box.
+    installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 void frmPersonal::conectar() {
     connect(txtPersonal, &QLineEdit::textEdited, this, &frmPersonal::Normalizar);
-    connect(vsbTiempoper, &QScrollBar::valueChanged, this, &frmPersonal::CambioTiempo);
-    connect(vsbPorcenerrorper, &QScrollBar::valueChanged, this, &frmPersonal::CambioPorcentaje);
+    connect(vsbTiempoper, &BarraLimite::Cambio, this, &frmPersonal::CambioTiempo);
+    connect(vsbPorcenerrorper, &BarraLimite::Cambio, this, &frmPersonal::CambioPorcentaje);
     connect(cmdCopiar, &QPushButton::clicked, this, &frmPersonal::Copiar);
     connect(cmdArchivar, &QPushButton::clicked, this, &frmPersonal::Archivar);
     connect(cmdLista, &QPushButton::clicked, this, &frmPersonal::Lista);
@@ -221,6 +219,7 @@ void frmPersonal::Normalizar() {
 bool frmPersonal::LongitudCorrecta() {
     const qsizetype longitud = txtPersonal->text().size();
     if (longitud == ArchivoPersonal::Longitud) return true;
+    txtPersonal->setFocus();
     ctx_.escritorio.Pitido();
     if (longitud == 0)
         ctx_.escritorio.Mensaje(this, Escritorio::Icono::Advertencia, QStringLiteral("Caja sin texto"),

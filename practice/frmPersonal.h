@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 
 struct Contexto;
+class BarraLimite;
 
 // "Ejercicio personalizado": a model line of the student's own, 55 characters,
 // with limits of his choice; the lines can be kept in the shared archive,
@@ -22,9 +22,9 @@ public:
 
     QLineEdit* txtPersonal = nullptr;
     QLabel *Label2 = nullptr, *lblTiemPerso = nullptr;
-    QScrollBar* vsbTiempoper = nullptr;
+    BarraLimite* vsbTiempoper = nullptr;
     QLabel *Label3 = nullptr, *lblPorcenPerso = nullptr;
-    QScrollBar* vsbPorcenerrorper = nullptr;
+    BarraLimite* vsbPorcenerrorper = nullptr;
     QPushButton *cmdCopiar = nullptr, *cmdArchivar = nullptr, *cmdLista = nullptr, *cmdCancelar = nullptr;
     QListWidget* lstArchivados = nullptr;
     QPushButton *cmdInsertar = nullptr, *cmdBorrar = nullptr, *cmdCerrar = nullptr;
