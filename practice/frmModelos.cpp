@@ -24,7 +24,7 @@ using namespace estilo;
 struct Hueco {
     int x, y, lineas;
 };
-constexpr Hueco kHuecos[] = {{}, {120, 60, 10}, {120, 2820, 10}, {120, 5580, 10}, {7380, 60, 5}, {7380, 1860, 5}};
+constexpr Hueco kHuecos[] = {{}, {120, 60, 10}, {120, 2970, 10}, {120, 5880, 10}, {7380, 60, 5}, {7380, 1860, 5}};
 constexpr int kAnchoMarco = 7140;
 constexpr int kAltoLinea = 240;
 
@@ -39,7 +39,7 @@ frmModelos::frmModelos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
 void frmModelos::crearControles() {
     setWindowTitle(QStringLiteral("Ejercicios complementarios"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Tw(14640), Tw(8400));
+    setFixedSize(Tw(14640), Tw(8820));
     setAutoFillBackground(true);
     Colores(this, QPalette::Window, kNaranjaClaro, QPalette::WindowText, Qt::black);
 
@@ -71,13 +71,13 @@ void frmModelos::crearControles() {
         b->setGeometry(r);
         return b;
     };
-    Label2 = rotulo(QStringLiteral("Tiempo:"), RectTw(7560, 3720, 2400, 300));
-    lblTiemComple = rotulo(QStringLiteral("5 minutos"), RectTw(7560, 4080, 2400, 360));
-    vsbTiempocomple = barra(RectTw(10080, 3660, 300, 900), Limites::MinimoMinutos, Limites::MaximoMinutos,
+    Label2 = rotulo(QStringLiteral("Tiempo:"), RectTw(7560, 4500, 2400, 300));
+    lblTiemComple = rotulo(QStringLiteral("5 minutos"), RectTw(7560, 4860, 2400, 360));
+    vsbTiempocomple = barra(RectTw(10080, 4320, 300, 1200), Limites::MinimoMinutos, Limites::MaximoMinutos,
                             Limites::MinutosIniciales);
-    Label3 = rotulo(QStringLiteral("Porcentaje de error:"), RectTw(10920, 3720, 2760, 300));
-    lblPorcenComple = rotulo(QStringLiteral("5%"), RectTw(10920, 4080, 2400, 360));
-    vsbPorcenerrorcomple = barra(RectTw(13800, 3660, 300, 900), Limites::MinimoPorcentaje, Limites::MaximoPorcentaje,
+    Label3 = rotulo(QStringLiteral("Porcentaje de error:"), RectTw(10920, 4500, 2760, 300));
+    lblPorcenComple = rotulo(QStringLiteral("5%"), RectTw(10920, 4860, 2400, 360));
+    vsbPorcenerrorcomple = barra(RectTw(13800, 4320, 300, 1200), Limites::MinimoPorcentaje, Limites::MaximoPorcentaje,
                                  Limites::PorcentajeInicial);
     for (QLabel* l : {lblTiemComple, lblPorcenComple}) {
         l->setFont(FuenteSans(12));
@@ -86,7 +86,7 @@ void frmModelos::crearControles() {
 
     auto boton = [this](const QString& texto, int x) {
         auto* b = new QPushButton(texto, this);
-        b->setGeometry(RectTw(x, 5040, 2400, 540));
+        b->setGeometry(RectTw(x, 6480, 2400, 540));
         b->setFont(FuenteSans(9.75));
         b->setAutoDefault(false);
         return b;
@@ -97,7 +97,7 @@ void frmModelos::crearControles() {
     picAyuda = new QPushButton(this);
     picAyuda->setIcon(IconoAyuda());
     picAyuda->setIconSize(QSize(24, 24));
-    picAyuda->setGeometry(RectTw(13620, 5085, 450, 450));
+    picAyuda->setGeometry(RectTw(13620, 6525, 450, 450));
     picAyuda->setToolTip(QStringLiteral("AYUDA"));
     picAyuda->setAutoDefault(false);
 
