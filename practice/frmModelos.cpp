@@ -88,7 +88,7 @@ void frmModelos::crearControles() {
         auto* b = new QPushButton(texto, this);
         b->setGeometry(RectTw(x, 6480, 2400, 540));
         b->setFont(FuenteSans(9.75));
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // a button with the focus answers Enter
         return b;
     };
     cmdCopiar = boton(QStringLiteral("COPIAR"), 7860);

@@ -116,7 +116,7 @@ void frmOtro::crearControles() {
         auto* b = new QPushButton(texto, this);
         b->setGeometry(RectTw(x, 5445, 1800, 510));
         b->setFont(FuenteSans(9.75));
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // a button with the focus answers Enter
         return b;
     };
     cmdAceptar = boton(QStringLiteral("ACEPTAR"), 4920);

@@ -93,7 +93,7 @@ void frmPersonal::crearControles() {
         auto* b = new QPushButton(texto, this);
         b->setGeometry(RectTw(x, 2700, 1680, 510));
         b->setFont(FuenteSans(9.75));
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // a button with the focus answers Enter
         return b;
     };
     cmdCopiar = boton(QStringLiteral("COPIAR"), 240);

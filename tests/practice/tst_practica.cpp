@@ -298,7 +298,7 @@ private slots:
             ClicFila(m.lstModelo[4], 1);
             QCOMPARE(m.ListaSeleccionada(), 4);
             QCOMPARE(m.focusWidget(), m.cmdCopiar);
-            QTest::mouseClick(m.cmdCopiar, Qt::LeftButton);
+            QTest::keyClick(m.cmdCopiar, Qt::Key_Return);  // the focused button answers Enter
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdComplementario, Qt::LeftButton);
