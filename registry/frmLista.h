@@ -32,6 +32,8 @@ public:
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
     // The selected student's record as read at selection.
     const FichaAlumno& FichaSeleccionada() const { return seleccionada_; }
+    // The keys go back to the password box (after a practice window).
+    void EnfocarContrasena();
 
     void done(int resultado) override;
 
@@ -82,6 +84,9 @@ private:
     // Parts of the course whose windows come later: each says so for now.
     void EmpezarPruebas();
     void AbrirPracticaVelocidad();
+
+    // The practice windows, opened over the list.
+    void PrepararPractica(const QString& rotulo);
     void AbrirOtro();
     void AbrirComplementario();
     void AbrirPersonal();
