@@ -8,6 +8,8 @@
 #include "registry/frmLista.h"
 #include "registry/frmNuevo.h"
 #include "sound/frmSonidos.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
@@ -647,9 +649,9 @@ void frmMecanografia::TeclaF2() {
     BloquearCaja(false);
 }
 
-QString frmMecanografia::TemaAyuda() {
-    if (ctx_.escritorio.MayusculasActivas()) return QStringLiteral("Bloqueo de mayúsculas");
-    return BloqueoTexto ? QStringLiteral("Ejercicios") : QStringLiteral("Errores y tiempo");
+int frmMecanografia::TemaAyuda() {
+    if (ctx_.escritorio.MayusculasActivas()) return tema::Bloqueo;
+    return BloqueoTexto ? tema::Ejercicios : tema::ErroresYTiempo;
 }
 
 void frmMecanografia::MostrarEnReposo() {
@@ -664,10 +666,8 @@ void frmMecanografia::ComandoFicha(int ficha) {
     case 0: NuevoAlumnoFicha(); break;
     case 1: ListaAlumnosFicha(); break;
     case 2:
-        // The help window comes with its own work; meanwhile the user is told.
-        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                                QStringLiteral("La ayuda sobre «%1» no está disponible en esta versión.").arg(TemaAyuda()));
-        MostrarEnReposo();
+        // Closing the help window puts the strip back on its rest tab.
+        ayuda::DesdeF1(ctx_, this, TemaAyuda(), {this});
         break;
     case 3: {
         frmAcerca acerca(ctx_, this);

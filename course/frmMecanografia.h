@@ -83,8 +83,8 @@ public:
     void MarcarModoSonido(int modo);
     void PrevisualizarTeclas(bool si) { previsualizar_ = si; }
     void PararReloj();
-    // The help topic that F1 opens now.
-    QString TemaAyuda();
+    // The help topic that F1 and the help tab open now.
+    int TemaAyuda();
     void EmpezarDeNuevo();
     // One tick of the exercise clock (every 100 ms while it runs).
     void Tick();

@@ -2,6 +2,8 @@
 
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -188,11 +190,8 @@ void frmLista::crearControles() {
     cmdEmpezar->setDefault(true);
 
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(24, 24));
+    ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(7020, 5085, 450, 450));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
 
     // The window sees every key first (F1), and watches clicks on the list and
     // into the password box.
@@ -216,17 +215,15 @@ void frmLista::conectar() {
     connect(cmdComplementario, &QPushButton::clicked, this, &frmLista::Complementario);
     connect(cmdPersonal, &QPushButton::clicked, this, &frmLista::Personal);
     connect(cmdSonidosVarios, &QPushButton::clicked, this, &frmLista::SonidosVarios);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::Lista, txtContrasenaL); });
 }
 
 bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-            AbrirAyuda();
+            ayuda::DesdeF1(ctx_, this, tema::Lista, {this, ctx_.principal});
             return true;
         }
         break;
@@ -566,11 +563,6 @@ void frmLista::AbrirPersonal() {
 
 void frmLista::NoDisponible(const QString& texto) {
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"), texto);
-}
-
-void frmLista::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                            QStringLiteral("La ayuda sobre «Lista de alumnos» no está disponible en esta versión."));
 }
 
 void frmLista::MostrarError(const QString& texto) {

@@ -82,7 +82,6 @@ private:
     void AbrirComplementario();
     void AbrirPersonal();
     void NoDisponible(const QString& texto);
-    void AbrirAyuda();
 
     void MostrarError(const QString& texto);
 

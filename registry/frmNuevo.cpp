@@ -2,17 +2,19 @@
 
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Fechas.h"
 #include "registry/ArchivoAlumnos.h"
 
 frmNuevo::frmNuevo(Contexto& contexto, QWidget* padre)
-    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Nuevo alumno"), QStringLiteral("Nuevo alumno")) {
+    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Nuevo alumno"), tema::Nuevo) {
     cmdCancelar = Boton(QStringLiteral("CANCELAR"), 1080);
     cmdGuardar = Boton(QStringLiteral("GUARDAR"), 3090);
     cmdImprimir = Boton(QStringLiteral("IMPRIMIR"), 5100);
     cmdGuardar->setDefault(true);
+    focoAyuda_ = txtNombre;
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         guardado = 0;
         reject();

@@ -445,11 +445,7 @@ private slots:
             QTest::mouseClick(l.picAyuda, Qt::LeftButton);
         });
         b.lista.Abrir();
-        QCOMPARE(b.escritorio.mensajes.size(), 2);
-        for (const auto& m : b.escritorio.mensajes) {
-            QCOMPARE(m.icono, Icono::Informacion);
-            QVERIFY(m.texto.contains(QStringLiteral("«Lista de alumnos»")));
-        }
+        QCOMPARE(b.escritorio.modales, (QStringList{"frmLista", "frmAyuda", "frmAyuda"}));
     }
 
     // A student's first steps, all through the main window: register, let the
