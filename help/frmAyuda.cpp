@@ -30,6 +30,7 @@ QString Html(const QStringList& parrafos) {
 QFont FuenteTexto() {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPixelSize(15);
+    f.setBold(false);  // not the bold of the tab control around it
     return f;
 }
 

@@ -220,8 +220,7 @@ std::map<int, Generador> Generadores() {
         Banco b;
         b.MedioEjercicio();
         const QImage v = Captura(b.principal);
-        return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto, b.principal.lblModelo2,
-                                        b.principal.shpNivel});
+        return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto, b.principal.lblModelo2});
     };
     g[15] = [] {
         Banco b;
