@@ -107,7 +107,7 @@ QImage DibujarTeclado(QSize tamano, Vista vista, Dedo dedo) {
         p.setBrush(fondo);
         p.drawRoundedRect(r, 40 * escala, 40 * escala);
 
-        const bool oscuro = encendida && fondo.lightness() < 110;
+        const bool oscuro = encendida && 0.299 * fondo.red() + 0.587 * fondo.green() + 0.114 * fondo.blue() < 140;
         p.setPen(oscuro ? QColor(Qt::white) : encendida ? QColor(Qt::black) : kRotulo);
         const QString abajo = Texto(t.signos[0]).trimmed();
         const QString arriba = Texto(t.signos[1]);

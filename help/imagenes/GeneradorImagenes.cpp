@@ -234,8 +234,8 @@ std::map<int, Generador> Generadores() {
         b.MedioEjercicio();
         const QImage v = Captura(b.principal);
         auto& p = b.principal;
-        return Juntar({Recorte(v, p, {p.shpPulsaciones, p.shpErrores, p.shpTiempo}),
-                       Recorte(v, p, {p.shpErrorprovi2, p.Label8}), Recorte(v, p, {p.prgTiempo})},
+        return Juntar({Recorte(v, p, {p.shpPulsaciones, p.shpErrores, p.shpTiempo}, 2),
+                       Recorte(v, p, {p.shpErrorprovi2, p.Label8}, 2), Recorte(v, p, {p.prgTiempo}, 2)},
                       p.palette().color(QPalette::Window));
     };
     g[17] = [] {
