@@ -5,7 +5,22 @@
 
 struct Contexto;
 
-// Context help as every window with a help icon gives it.
+// Context help as every window with a help icon gives it. Each window wires
+// its icon and F1 with these, naming its topic (help/TemasAyuda.h) and its
+// focus control:
+//   frmResultados, frmResulPruebas  Examinador           cmdImprimir
+//   frmNuevo                        Nuevo alumno         txtNombre
+//   frmFicha                        Ficha del alumno     cmdCerrar
+//   frmLista                        Lista de alumnos     txtContrasenaL
+//   frmOtro                         Otro ejercicio       cmdAceptar
+//   frmModelos                      Ejercicios compl.    cmdCopiar
+//   frmPersonal                     Ejercicio personal.  txtPersonal
+//   frmSonidos                      Sonidos disponibles  cmdAceptar
+//   frmRequisitos                   Requisitos           cmdAceptar
+//   frmOtraPrueba                   Otra prueba          cmdAceptar
+// On F1 the hourglass goes on the window and on the main window, but on the
+// speed-test window for frmResulPruebas and frmOtraPrueba, and nowhere for
+// frmSonidos and frmRequisitos.
 namespace ayuda {
 
 // Makes a window's help icon: the help picture, tooltip "AYUDA", flat until

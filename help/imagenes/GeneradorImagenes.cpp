@@ -128,7 +128,8 @@ QImage CapturaMenu(QMenu* menu) {
     return imagen;
 }
 
-// The program's windows in one working folder, with two students registered.
+// The program's windows in one working folder, with three students
+// registered when a picture shows them.
 struct Banco {
     QTemporaryDir carpeta;
     EscritorioFoto escritorio;
@@ -137,10 +138,11 @@ struct Banco {
     frmMensajes mensajes{ctx};
     frmLista lista{ctx, &principal};
 
-    Banco() {
+    explicit Banco(bool conAlumnos = false) {
         ctx.principal = &principal;
         ctx.mensajes = &mensajes;
         ctx.lista = &lista;
+        if (!conAlumnos) return;
         ArchivoAlumnos archivo(ctx.carpeta);
         const struct {
             const char16_t *nombre, *apellidos;
@@ -152,7 +154,6 @@ struct Banco {
                                                        QStringLiteral("Colegio San Isidro"),
                                                        QStringLiteral("6º de Primaria"), QStringLiteral("9-3-2026")),
                                     QStringLiteral("clave"));
-        principal.resize(principal.size());
     }
 
     // A student at work on level 4, exercise 1, as the list leaves the window.
@@ -249,7 +250,7 @@ std::map<int, Generador> Generadores() {
         return Captura(resultados);
     };
     g[18] = [] {
-        Banco b;
+        Banco b(true);
         b.lista.orden = 1;
         frmFicha ficha(b.ctx, &b.principal, QStringLiteral("clave"));
         return Captura(ficha);
@@ -262,7 +263,7 @@ std::map<int, Generador> Generadores() {
         return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto});
     };
     g[20] = [] {
-        Banco b;
+        Banco b(true);
         b.lista.Abrir();
         return b.escritorio.capturada;
     };
