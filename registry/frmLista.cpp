@@ -285,6 +285,7 @@ int frmLista::Abrir() {
         const QSignalBlocker bloqueo(comListaSon);
         comListaSon->setCurrentIndex(p.SelecSonido);
     }
+    ElegirSonido(p.SelecSonido);  // as a choice of the entry: the main window's mark follows it
     p.OcultarAviso();
     txtContrasenaL->setFocus();
 

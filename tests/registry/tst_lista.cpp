@@ -59,6 +59,9 @@ private slots:
             QCOMPARE(l.lblNivelL->text(), "1");
             QCOMPARE(l.Label4->text(), "Ejercicio");
             QCOMPARE(l.comListaSon->currentIndex(), 2);
+            QVERIFY(b.principal.mnuSinsonidotecla->isChecked());  // the menu mark follows the entry
+            QVERIFY(!b.principal.mnuContodossonidos->isChecked());
+            QCOMPARE(b.principal.SelecSonido, 2);
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);
             QVERIFY(l.lblMensaje->isHidden());
             QVERIFY(!b.principal.CajaHabilitada());
