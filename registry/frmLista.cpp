@@ -10,6 +10,9 @@
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
+#include "practice/frmModelos.h"
+#include "practice/frmOtro.h"
+#include "practice/frmPersonal.h"
 #include "registry/frmFicha.h"
 #include "sound/frmSonidos.h"
 #include "sound/EsquemaSonidos.h"
@@ -241,8 +244,12 @@ bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
 
 int frmLista::Abrir() {
     frmMecanografia& p = *ctx_.principal;
-    // Nothing is trusted from a count or a file that could not be read.
-    const Resultado<QList<FichaAlumno>> fichas = ArchivoAlumnos(ctx_.carpeta).LeerFichas();
+    // Nothing is trusted from a count or a file that could not be read. A
+    // deletion cut short is finished first, so the list shows its result.
+    ArchivoAlumnos archivo(ctx_.carpeta);
+    const Resultado<void> terminado = archivo.TerminarBorrado();
+    const Resultado<QList<FichaAlumno>> fichas = archivo.LeerFichas();
+    if (!terminado && fichas) MostrarError(terminado.Error());
     if (!fichas || fichas->isEmpty()) {
         orden = 0;
         if (!fichas)
@@ -399,7 +406,10 @@ bool frmLista::ContrasenaCorrecta() {
     }
     const Resultado<bool> abre = ArchivoAlumnos(ctx_.carpeta).ComprobarContrasena(orden, txtContrasenaL->text());
     if (!abre) {
+        // Among others: a password that cannot be checked, said as such.
         MostrarError(abre.Error());
+        txtContrasenaL->clear();
+        txtContrasenaL->setFocus();
         return false;
     }
     if (!*abre) {
@@ -549,19 +559,6 @@ void frmLista::AbrirPracticaVelocidad() {
     NoDisponible(QStringLiteral("La práctica de las pruebas de velocidad aún no está disponible en esta versión del "
                                 "programa."));
 }
-void frmLista::AbrirOtro() {
-    NoDisponible(QStringLiteral("La práctica del ejercicio que desees aún no está disponible en esta versión del "
-                                "programa."));
-}
-void frmLista::AbrirComplementario() {
-    NoDisponible(QStringLiteral("Los ejercicios complementarios aún no están disponibles en esta versión del "
-                                "programa."));
-}
-void frmLista::AbrirPersonal() {
-    NoDisponible(QStringLiteral("Los ejercicios personalizados aún no están disponibles en esta versión del "
-                                "programa."));
-}
-
 void frmLista::NoDisponible(const QString& texto) {
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"), texto);
 }
@@ -570,4 +567,36 @@ void frmLista::MostrarError(const QString& texto) {
     ctx_.escritorio.Pitido();
     QWidget* padre = isVisible() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(ctx_.principal);
     ctx_.escritorio.Mensaje(padre, Escritorio::Icono::Error, QStringLiteral("Lista de alumnos"), texto);
+}
+
+// ---- Practice windows ------------------------------------------------------------
+
+// Before a practice window opens: the student's name on the main window and
+// the window's name on its tab (the practice window gives the tab back).
+void frmLista::PrepararPractica(const QString& rotulo) {
+    frmMecanografia& p = *ctx_.principal;
+    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
+    p.RotularFichaActual(rotulo);
+}
+
+void frmLista::AbrirOtro() {
+    PrepararPractica(QStringLiteral("Selección"));
+    frmOtro otro(ctx_, this);
+    ctx_.escritorio.EjecutarModal(otro);
+}
+
+void frmLista::AbrirComplementario() {
+    PrepararPractica(QStringLiteral("Complemento"));
+    frmModelos modelos(ctx_, this);
+    ctx_.escritorio.EjecutarModal(modelos);
+}
+
+void frmLista::AbrirPersonal() {
+    PrepararPractica(QStringLiteral("Personalizado"));
+    frmPersonal personal(ctx_, this);
+    ctx_.escritorio.EjecutarModal(personal);
+}
+
+void frmLista::EnfocarContrasena() {
+    if (isVisible()) txtContrasenaL->setFocus();
 }
