@@ -12,6 +12,9 @@
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "practice/frmModelos.h"
+#include "practice/frmOtro.h"
+#include "practice/frmPersonal.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/frmFicha.h"
 #include "registry/frmLista.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <functional>
@@ -223,6 +227,18 @@ std::map<int, Generador> Generadores() {
         const QImage v = Captura(b.principal);
         return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto, b.principal.lblModelo2});
     };
+    g[13] = [] {
+        Banco b;
+        frmModelos modelos(b.ctx, &b.lista);
+        modelos.lstModelo[2]->setCurrentRow(1);
+        return Captura(modelos);
+    };
+    g[14] = [] {
+        Banco b;
+        frmPersonal personal(b.ctx, &b.lista);
+        personal.txtPersonal->setText(QStringLiteral("La tortuga gana la carrera porque nunca se detiene."));
+        return Captura(personal);
+    };
     g[15] = [] {
         Banco b;
         b.MedioEjercicio();
@@ -293,6 +309,19 @@ std::map<int, Generador> Generadores() {
         p.drawImage(0, 0, a);
         p.drawImage(menu.width() + 8, menu.height() / 4, s);
         return todo;
+    };
+    g[24] = [] {
+        Banco b;
+        b.principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
+        frmOtro otro(b.ctx, &b.lista);
+        otro.optNivel[4]->click();
+        // A click on the second model line, as the window takes it.
+        QLabel* linea = otro.lblEjercicio[2];
+        const QPointF punto(4, 4);
+        QMouseEvent clic(QEvent::MouseButtonPress, punto, linea->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(linea, &clic);
+        return Captura(otro);
     };
     g[27] = [] {
         Banco b;

@@ -4,6 +4,9 @@
 #include "help/TemasAyuda.h"
 #include "help/frmAyuda.h"
 #include "platform/Estilo.h"
+#include "practice/frmModelos.h"
+#include "practice/frmOtro.h"
+#include "practice/frmPersonal.h"
 #include "registry/frmFicha.h"
 #include "registry/frmNuevo.h"
 #include "sound/frmSonidos.h"
@@ -97,6 +100,21 @@ const QList<VentanaConAyuda>& Ventanas() {
              b.Alta("Ana", "Ruiz", "abc");
              b.escritorio.AlAbrir<frmLista>([prueba](frmLista& l) { prueba(l, l.picAyuda, l.txtContrasenaL); });
              b.principal.sstFichas->setCurrentIndex(1);
+         }},
+        {"frmOtro", tema::OtroEjercicio, true,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             frmOtro o(b.ctx, &b.lista);
+             Construida(prueba, o, o.cmdAceptar);
+         }},
+        {"frmModelos", tema::Complementarios, true,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             frmModelos m(b.ctx, &b.lista);
+             Construida(prueba, m, m.cmdCopiar);
+         }},
+        {"frmPersonal", tema::Personalizado, true,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             frmPersonal p(b.ctx, &b.lista);
+             Construida(prueba, p, p.txtPersonal);
          }},
         {"frmSonidos", tema::Sonidos, false,
          [](BancoRegistro& b, const Prueba& prueba) {
@@ -208,7 +226,7 @@ private slots:
     // windows not yet in the program.
     void imagenes() {
         BancoAyuda b;
-        const QList<int> pendientes = {13, 14, 23, 24, 25, 26};
+        const QList<int> pendientes = {23, 25, 26};
         for (int n = 1; n <= 27; ++n) {
             auto& a = b.ayuda;
             if (n == 1 || n == 2 || n == 9) QTest::mouseClick(n == 1 ? a.lblPreambulo : n == 2 ? a.lblConsejos : a.lblNormas, Qt::LeftButton);
@@ -356,6 +374,10 @@ private slots:
                 QCOMPARE(vista.fila, w.tema);
                 QCOMPARE(vista.textos, QStringList{a.txtTema[std::size_t(w.tema)]->objectName()});
                 QCOMPARE(vista.imagen, 10 + w.tema);
+                // The topic's own entry, text and window picture, not empty boxes.
+                QCOMPARE(a.lstIndice->currentItem()->text(), TextosAyuda::EntradaTema(w.tema));
+                QVERIFY(!a.txtTema[std::size_t(w.tema)]->toPlainText().trimmed().isEmpty());
+                QVERIFY(!a.picImagen[std::size_t(10 + w.tema)]->pixmap().isNull());
                 const bool reloj = !tecla || w.relojEnF1;
                 QCOMPARE(Puntero(&v), reloj ? Qt::WaitCursor : Qt::ArrowCursor);
                 QCOMPARE(Puntero(&b.principal), reloj ? Qt::WaitCursor : Qt::ArrowCursor);
