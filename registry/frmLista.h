@@ -30,6 +30,8 @@ public:
     void GrabarProgreso(const CambioProgreso& cambios);
     // The practice state, set by the practice windows before they close.
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
+    // The selected student has just passed the last speed test: "M".
+    void MostrarCursoCompletado();
 
     void done(int resultado) override;
 
@@ -75,9 +77,9 @@ private:
     void SalirDelEstadoPractica();
     QList<QWidget*> ControlesDeEleccion() const;
 
-    // Parts of the course whose windows come later: each says so for now.
-    void EmpezarPruebas();
+    // The speed-test window for a practice test, once the list has closed.
     void AbrirPracticaVelocidad();
+    // Parts of the course whose windows come later: each says so for now.
     void AbrirOtro();
     void AbrirComplementario();
     void AbrirPersonal();
@@ -91,6 +93,7 @@ private:
     bool abierta_ = false;
     bool estadoPractica_ = false;
     bool leida_ = false;  // the selected record could be read
+    bool practicaVelocidad_ = false;  // the list closes to open a practice speed test
     QString LNombre, LApellidos;
     FichaAlumno seleccionada_;  // as read at selection: the base of progress writes
 };

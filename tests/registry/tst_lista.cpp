@@ -254,12 +254,9 @@ private slots:
         QTest::addColumn<int>("fila");
         QTest::addColumn<QString>("clave");
         QTest::addColumn<int>("boton");
-        QTest::newRow("prueba de velocidad") << 3 << "clave3" << int(Empezar);
-        QTest::newRow("curso terminado") << 4 << "clave4" << int(Empezar);
         QTest::newRow("cmdOtro") << 1 << "Clave1" << int(Otro);
         QTest::newRow("cmdComplementario") << 1 << "Clave1" << int(Complementario);
         QTest::newRow("cmdPersonal") << 1 << "Clave1" << int(Personal);
-        QTest::newRow("cmdVelocidad") << 1 << "Clave1" << int(Velocidad);
     }
     void no_disponible() {
         QFETCH(int, fila);
