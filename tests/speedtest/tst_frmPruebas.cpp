@@ -593,6 +593,99 @@ private slots:
             QCOMPARE(v.sstFichasPrue->currentIndex(), int(frmPruebas::kFichaReposo));
         });
     }
+    // The whole road from the student list: test 27 passed (the record holds
+    // 28), test 28 failed (nothing written), passed, the diploma printed; the
+    // record holds 29 and the list shows "M". Then a practice test from the
+    // list's speed-test button, passed, writes nothing.
+    void recorrido() {
+        BancoRegistro b;
+        b.Alta("Luis", "Pardo", "otra");
+        const int orden = b.Alta("Ana", QStringLiteral("Ruiz Núñez"), "clave", 30, 3, 27);
+        QByteArray archivo = b.Leer("Lista.rnd");
+        const qsizetype campo = (orden - 1) * 261 + 248;
+        auto registro = [&](const char* prueba) {
+            archivo.replace(campo, 3, prueba);
+            return archivo;
+        };
+        b.escritorio.AlAbrir<frmRequisitos>([](frmRequisitos& r) { QTest::keyClick(&r, Qt::Key_Return); });
+        QStringList examenes;
+        b.escritorio.AlAbrir<frmResulPruebas>([&](frmResulPruebas& r) {
+            examenes << r.lblPruebaE->text() + (r.Resultado().superado ? " superada" : " no superada") +
+                            (r.Label15->isVisible() ? " practica" : "");
+            QTest::keyClick(&r, Qt::Key_Escape);
+        });
+        int impresas = -1;
+        b.escritorio.AlAbrir<frmDiploma>([&](frmDiploma& d) {
+            QCOMPARE(d.txtCajaNombre->text(), "Ana");
+            QCOMPARE(d.txtCajaApellidos->text(), QStringLiteral("Ruiz Núñez"));
+            QCOMPARE(b.lista.lblNivelL->text(), "M");
+            QCOMPARE(b.Leer("Lista.rnd"), archivo);  // 29 only once the diploma has closed
+            d.cmdImprimir->click();
+            impresas = b.escritorio.impresiones;
+            d.cmdAceptar->click();
+        });
+        b.escritorio.AlAbrir<frmPruebas>([&](frmPruebas& v) {
+            QCOMPARE(v.lblPruebaP->text(), "27");
+            TeclearTodo(v, b.escritorio);
+            QCOMPARE(b.Leer("Lista.rnd"), registro(" 28"));
+            teclado::Pulsar(v.txtComposicion[1], Qt::Key_F3);
+            QCOMPARE(v.lblPruebaP->text(), "28");
+            TeclearTodo(v, b.escritorio, false);
+            QCOMPARE(b.Leer("Lista.rnd"), archivo);
+            teclado::Pulsar(v.txtComposicion[1], Qt::Key_F3);
+            QCOMPARE(v.lblPruebaP->text(), "28");
+            TeclearTodo(v, b.escritorio);
+            QCOMPARE(b.Leer("Lista.rnd"), registro(" 29"));
+            QCOMPARE(b.principal.pruebavel, 29);
+            teclado::Pulsar(v.txtComposicion[1], Qt::Key_F3);
+            QCOMPARE(b.escritorio.mensajes.last().titulo, QStringLiteral("Mecanógrafo/a..."));
+            v.sstFichasPrue->setCurrentIndex(0);  // "Volver"
+        });
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            ClicFila(l.lstLista, orden);
+            QCOMPARE(l.lblNivelL->text(), "PV");
+            QCOMPARE(l.lblEjercicioL->text(), "27");
+            Teclear(l.txtContrasenaL, "clave");
+            QTest::keyClick(l.txtContrasenaL, Qt::Key_Return);
+            QVERIFY(!l.isVisible());
+        });
+        b.principal.sstFichas->setCurrentIndex(1);
+        QCOMPARE(examenes, (QStringList{"27 superada", "28 no superada", "28 superada"}));
+        QCOMPARE(impresas, 1);
+        QCOMPARE(b.lista.lblNivelL->text(), "M");
+        QCOMPARE(b.Leer("Lista.rnd"), registro(" 29"));
+        QCOMPARE(b.principal.nombreyape, QString());
+        QCOMPARE(b.principal.lblNivel->text(), "1");
+        QVERIFY(!b.principal.cmdAviso->isVisible());
+        QCOMPARE(b.principal.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
+
+        // A practice test from the list: the choice opens at once.
+        examenes.clear();
+        b.escritorio.AlAbrir<frmOtraPrueba>([&](frmOtraPrueba& o) {
+            QCOMPARE(o.seleccionP, 1);
+            QTest::mouseClick(o.cmdNumPrueba[2], Qt::LeftButton);
+            o.cmdAceptar->click();
+        });
+        b.escritorio.AlAbrir<frmPruebas>([&](frmPruebas& v) {
+            QVERIFY(v.PracticaVisible());
+            QCOMPARE(v.lblPruebaP->text(), "2");
+            TeclearTodo(v, b.escritorio);
+        });
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            ClicFila(l.lstLista, orden);
+            QCOMPARE(l.lblNivelL->text(), "M");
+            Teclear(l.txtContrasenaL, "clave");
+            QTest::mouseClick(l.cmdVelocidad, Qt::LeftButton);
+            QVERIFY(!l.isVisible());
+        });
+        b.principal.sstFichas->setCurrentIndex(1);
+        QCOMPARE(examenes, QStringList{"2 superada practica"});
+        QCOMPARE(b.Leer("Lista.rnd"), archivo);
+        QVERIFY(!b.lista.Practica);
+        QCOMPARE(b.lista.orden, 0);
+        QCOMPARE(b.principal.pruebavel, 0);
+        QCOMPARE(b.escritorio.terminado, 0);
+    }
 };
 
 QTEST_MAIN(tst_frmPruebas)
