@@ -29,7 +29,10 @@ QLineEdit* Caja(QWidget* padre, QRect r, Qt::Alignment alineacion) {
     c->setFrame(false);
     c->setFocusPolicy(Qt::NoFocus);
     c->setContextMenuPolicy(Qt::NoContextMenu);
-    c->setFont(FuenteSans(18));
+    // MS Sans Serif 18 in pixels, so that paper shows it as the screen does.
+    QFont fuente = FuenteSans(18);
+    fuente.setPixelSize(24);
+    c->setFont(fuente);
     c->setAlignment(alineacion);
     Colores(c, QPalette::Base, QColor(192, 224, 255), QPalette::Text, kTinta);
     return c;
@@ -54,7 +57,7 @@ void LaminaDiploma::paintEvent(QPaintEvent*) {
     p.fillRect(todo, kPergamino);
 
     // Frame: a broad blue border with a thin gold rule inside it.
-    p.setPen(QPen(kTinta, 10));
+    p.setPen(QPen(kTinta, 10, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     p.drawRect(todo.adjusted(5, 5, -5, -5));
     p.setPen(QPen(kOro, 2));

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAudioSink;
+class QPrinter;
 class QIODevice;
 
 // The real desktop: Qt's message boxes, clipboard, printer, browser and sound.
@@ -34,6 +35,10 @@ public:
     std::chrono::milliseconds Transcurrido() override;
     void Reproducir(const QString& archivo) override;
     void TerminarPrograma() override;
+
+    // The window's image on a printer already chosen, its text and lines as
+    // vectors; false when the printer cannot be drawn on.
+    static bool PintarVentana(QPrinter& impresora, QWidget& ventana);
 
 private:
     static constexpr int kBufferMs = 10;   // audio queued ahead of the output: a click's delay

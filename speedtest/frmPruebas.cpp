@@ -24,6 +24,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
 #include <QScreen>
 
 namespace {
@@ -33,6 +35,8 @@ using namespace estilo;
 constexpr int kFilaY0 = 840;       // top of the first row, twips
 constexpr int kFilaPaso = 930;     // rows are 930 twips apart
 constexpr int kLineaX = 2640;      // left of the model lines and boxes
+constexpr int kMargenLinea = 3;    // frame and indent before a model line's first character
+constexpr int kHolguraCaja = 6;    // a box's margins and caret beyond its line's characters
 
 // Courier New 12 bold: a fixed pitch of 150 twips (10 pixels) per character.
 QFont FuenteLinea() {
@@ -76,6 +80,25 @@ void Fondo(QWidget* w, const QColor& fondo, const QColor& letra) {
 const QString kAyudaLineas = QStringLiteral("PULSA EL BOTÓN DERECHO PARA OPCIONES.");
 
 }  // namespace
+
+void LineaModelo::PonerVisibles(int visibles) {
+    visibles_ = visibles;
+    update();
+}
+
+int LineaModelo::AnchoVisible() const {
+    const QFontMetricsF m(font());
+    return kMargenLinea + int(std::ceil(m.horizontalAdvance(text().left(visibles_)))) + kMargenLinea;
+}
+
+void LineaModelo::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    drawFrame(&p);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(contentsRect().adjusted(kMargenLinea - 1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+               text().left(visibles_));
+}
 
 frmPruebas::frmPruebas(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto), motor_(*this) {
     crearControles();
@@ -133,7 +156,7 @@ void frmPruebas::crearControles() {
     contador(4470, QStringLiteral("Pulsaciones"), kAzulOscuro, blanco, 16, lblPulsaciones, lblPulsacionesP,
              QStringLiteral("0"));
     contador(5520, QStringLiteral("Errores"), Qt::red, blanco, 16, lblErrores, lblErroresP, QStringLiteral("0"));
-    contador(6570, QStringLiteral("Tiempo"), kAzulClaro, blanco, 14, lblTiempo, lblTiempoP, QStringLiteral("00:00:00"));
+    contador(6570, QStringLiteral("Tiempo"), kAzulClaro, blanco, 12, lblTiempo, lblTiempoP, QStringLiteral("00:00:00"));
 
     // The running error bar: 3,000 twips are 100 %.
     shpErrorproviP2 = new Forma(this, kNaranjaClaro, negro, 1, 0);
@@ -196,11 +219,14 @@ void frmPruebas::crearLineas() {
         const int y = kFilaY0 + ((L - 1) % MotorPruebas::kLineasPorPagina) * kFilaPaso;
         lblNumLinea[L] = Etiqueta(this, RectTw(2220, y + 150, 390, 360), QString::number(L), kNaranjaClaro, Qt::black,
                                   FuenteSans(9));
-        lblLinea[L] = Etiqueta(this, RectTw(kLineaX, y, 9225, 315), QString(), kAmarilloClaro, Qt::black, fuente,
-                               Qt::AlignLeft | Qt::AlignVCenter);
-        lblLinea[L]->setFrameShape(QFrame::Box);
-        lblLinea[L]->setIndent(2);
-        lblLinea[L]->setToolTip(kAyudaLineas);
+        auto* linea = new LineaModelo(this);
+        linea->setGeometry(RectTw(kLineaX, y, 9225, 315));
+        linea->setAutoFillBackground(true);
+        Fondo(linea, kAmarilloClaro, Qt::black);
+        linea->setFont(fuente);
+        linea->setFrameShape(QFrame::Box);
+        linea->setToolTip(kAyudaLineas);
+        lblLinea[L] = linea;
         auto* caja = new QLineEdit(this);
         caja->setGeometry(RectTw(kLineaX, y + 330, 9235, 345));
         caja->setFont(fuente);
@@ -333,13 +359,14 @@ void frmPruebas::ColocarPrueba() {
     ReiniciarLineas();
     lblTema->setText(Contenido::TemaPrueba(n));
 
-    const int celda = QFontMetrics(FuenteLinea()).horizontalAdvance(QLatin1Char('M'));
     for (int L = 1; L <= kLineasPrueba; ++L) {
         const LineaPrueba& l = lineas[L];
         lblLinea[L]->setText(l.ventana);
         // Wide enough for the shown characters only: the hidden end stays out of sight.
-        lblLinea[L]->resize(Tw(75) + celda * l.visible, lblLinea[L]->height());
-        txtComposicion[L]->resize(Tw(85) + celda * l.visible + 4, txtComposicion[L]->height());
+        lblLinea[L]->PonerVisibles(l.visible);
+        const int ancho = lblLinea[L]->AnchoVisible();
+        lblLinea[L]->resize(ancho, lblLinea[L]->height());
+        txtComposicion[L]->resize(ancho + kHolguraCaja, txtComposicion[L]->height());
         txtComposicion[L]->setMaxLength(std::max(1, l.longitud));
     }
 

@@ -17,6 +17,24 @@ struct Contexto;
 class Forma;
 class frmMecanografia;
 
+// A model line: its caption holds the whole window of the text read for the
+// line, but only the characters to type are drawn, whatever the font's pitch.
+class LineaModelo : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    void PonerVisibles(int visibles);
+    int Visibles() const { return visibles_; }
+    // The width that shows exactly the characters to type.
+    int AnchoVisible() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int visibles_ = 0;
+};
+
 // Opens the help on a topic (the speed-test windows' F1 and help icons).
 void AyudaPruebas(Contexto& contexto, QWidget* padre, const QString& tema);
 
@@ -71,7 +89,7 @@ public:
     QTabBar* sstFichasPrue = nullptr;
     QLabel *lblPag1 = nullptr, *lblTema = nullptr, *Picture1 = nullptr;
     std::array<QLabel*, kLineasPrueba + 1> lblNumLinea{};
-    std::array<QLabel*, kLineasPrueba + 1> lblLinea{};
+    std::array<LineaModelo*, kLineasPrueba + 1> lblLinea{};
     std::array<QLineEdit*, kLineasPrueba + 1> txtComposicion{};
     QLabel *lblMediaRotulo = nullptr, *lblMedia = nullptr;
     Forma *shpFlechaIz = nullptr, *shpFlechaDe = nullptr;

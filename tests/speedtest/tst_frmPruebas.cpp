@@ -1,12 +1,14 @@
 #include "content/Contenido.h"
 #include "examiner/frmDiploma.h"
 #include "examiner/frmResulPruebas.h"
-#include "platform/Twips.h"
 #include "speedtest/frmOtraPrueba.h"
 #include "speedtest/frmPruebas.h"
 #include "speedtest/frmRequisitos.h"
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
+#include "platform/EscritorioQt.h"
+
+#include <QPrinter>
 
 #include <QtTest>
 
@@ -120,8 +122,7 @@ private slots:
     void colocarTodas() {
         Banco b(1);
         b.Abrir([&](frmPruebas& v) {
-            const int celda = QFontMetrics(v.lblLinea[1]->font()).horizontalAdvance(QLatin1Char('M'));
-            QCOMPARE(celda, 10);  // 150 twips per character
+            const QFontMetricsF m(v.lblLinea[1]->font());
             for (int n = 1; n <= Contenido::kPruebas; ++n) {
                 if (n > 1) {
                     teclado::Escribir(v.txtComposicion[1], QStringLiteral("x"));  // a test under way is dropped
@@ -139,9 +140,13 @@ private slots:
                     QCOMPARE(l.visible, L == 12 ? l.longitud - 2 : L == 24 ? l.longitud - 3 : l.longitud);
                     if (L == 24) QVERIFY(mostrado.endsWith(QLatin1Char('.')));
                     else if (L != 12) QVERIFY(mostrado.endsWith(QLatin1Char(' ')));
-                    QCOMPARE(v.lblLinea[L]->width(), Tw(75) + celda * l.visible);
+                    // Exactly the shown characters drawn, and room for them.
+                    QCOMPARE(v.lblLinea[L]->Visibles(), l.visible);
+                    const qreal ancho = m.horizontalAdvance(mostrado);
+                    QVERIFY(v.lblLinea[L]->width() >= ancho);
+                    QVERIFY(v.lblLinea[L]->width() < ancho + m.horizontalAdvance(QLatin1Char('M')));
                     QCOMPARE(v.txtComposicion[L]->maxLength(), l.longitud);
-                    QVERIFY(v.txtComposicion[L]->width() >= celda * l.visible);
+                    QVERIFY(v.txtComposicion[L]->width() > ancho);
                 }
             }
         });
@@ -593,6 +598,23 @@ private slots:
             QCOMPARE(v.sstFichasPrue->currentIndex(), int(frmPruebas::kFichaReposo));
         });
     }
+    // The diploma reaches a PDF printer as drawing commands, not as a
+    // screen-sized picture: its words are text in the file, sharp at any size.
+    void diplomaImpreso() {
+        Banco b(28);
+        frmDiploma d(b.ctx, &b.principal, nullptr);
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = b.Ruta("diploma.pdf");
+        impresora.setOutputFileName(pdf);
+        QVERIFY(EscritorioQt::PintarVentana(impresora, *d.picDiploma));
+        const QByteArray bytes = b.Leer("diploma.pdf");
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY2(!bytes.contains("/Subtype /Image"), "the certificate was printed as a picture");
+        QVERIFY(bytes.contains("LiberationSerif"));
+        QVERIFY(bytes.contains("LiberationSans"));
+    }
+
     // The whole road from the student list: test 27 passed (the record holds
     // 28), test 28 failed (nothing written), passed, the diploma printed; the
     // record holds 29 and the list shows "M". Then a practice test from the
