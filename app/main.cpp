@@ -2,6 +2,7 @@
 #include "course/frmMensajes.h"
 #include "platform/Contexto.h"
 #include "platform/EscritorioQt.h"
+#include "platform/TraduccionesQt.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication aplicacion(argc, argv);
+    CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
     // The working folder holds the student file and the sounds.
     EscritorioQt escritorio(QDir::currentPath());
     Contexto contexto{escritorio, QDir::currentPath()};
