@@ -1,6 +1,7 @@
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
 #include "platform/Contexto.h"
+#include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
 #include "platform/TraduccionesQt.h"
 #include "registry/frmLista.h"
@@ -11,6 +12,8 @@
 #include <QTimer>
 
 int main(int argc, char* argv[]) {
+    // Dead keys must compose whatever locale the program was started in.
+    composicion::Preparar();
     QApplication aplicacion(argc, argv);
     CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
     // The working folder holds the student file and the sounds.

@@ -32,6 +32,8 @@ public:
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
     // The selected student has just passed the last speed test: "M".
     void MostrarCursoCompletado();
+    // The keys go back to the password box (after a practice window).
+    void EnfocarContrasena();
 
     void done(int resultado) override;
 
@@ -79,11 +81,12 @@ private:
 
     // The speed-test window for a practice test, once the list has closed.
     void AbrirPracticaVelocidad();
-    // Parts of the course whose windows come later: each says so for now.
+
+    // The practice windows, opened over the list.
+    void PrepararPractica(const QString& rotulo);
     void AbrirOtro();
     void AbrirComplementario();
     void AbrirPersonal();
-    void NoDisponible(const QString& texto);
     void AbrirAyuda();
 
     void MostrarError(const QString& texto);

@@ -1,6 +1,7 @@
 #include "speedtest/frmPruebas.h"
 
 #include "content/Contenido.h"
+#include "course/FiltroTecleo.h"
 #include "course/TecladoPantalla.h"
 #include "course/frmMecanografia.h"
 #include "examiner/frmResulPruebas.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -232,11 +232,8 @@ void frmPruebas::crearLineas() {
         caja->setFont(fuente);
         caja->setFrame(false);
         caja->setTextMargins(2, 0, 0, 0);
-        caja->setContextMenuPolicy(Qt::NoContextMenu);
-        caja->setAcceptDrops(false);
         caja->setDragEnabled(false);
         caja->setToolTip(kAyudaLineas);
-        caja->setAttribute(Qt::WA_InputMethodEnabled, true);  // dead keys arrive as input-method commits
         Fondo(caja, kOliva, Qt::white);
         txtComposicion[L] = caja;
     }
@@ -291,6 +288,7 @@ void frmPruebas::conectar() {
     const std::pair<QAction*, int> fichas[] = {{mnuVolver, 0}, {mnuOtraprueba, 1}, {mnuAyuda, 2}, {mnuAcercade, 3}};
     for (auto [accion, ficha] : fichas)
         connect(accion, &QAction::triggered, this, [this, ficha = ficha] { sstFichasPrue->setCurrentIndex(ficha); });
+    // Mouse presses are watched here; the keys go through the typing filter.
     installEventFilter(this);
     for (int L = 1; L <= kLineasPrueba; ++L) {
         txtComposicion[L]->installEventFilter(this);
@@ -298,6 +296,10 @@ void frmPruebas::conectar() {
     }
     lblFlechaIz->installEventFilter(this);
     lblFlechaDe->installEventFilter(this);
+    filtro_ = new FiltroTecleo(this);
+    for (int L = 1; L <= kLineasPrueba; ++L) filtro_->AgregarCaja(txtComposicion[L]);
+    filtro_->alBajar = [this](const QKeyEvent& tecla) { return TeclaAbajo(tecla); };
+    filtro_->alCaracter = [this](QChar k) { ProcesarCaracter(k); };
 }
 
 void AyudaPruebas(Contexto& contexto, QWidget* padre, const QString& tema) {
@@ -341,23 +343,32 @@ int frmPruebas::Abrir() {
 }
 
 void frmPruebas::ColocarPrueba() {
-    frmMecanografia& p = Principal();
-    const int n = p.pruebavel;
+    const int n = Principal().pruebavel;
     if (n < 1 || n > Contenido::kPruebas) return;  // no such test: nothing to lay out
 
-    const QString texto = EnsamblarTexto(Contenido::PrimeraMitad(n), Contenido::SegundaMitad(n));
+    ColocarTexto(EnsamblarTexto(Contenido::PrimeraMitad(n), Contenido::SegundaMitad(n)), Contenido::TemaPrueba(n));
+    lblPruebaP->setText(QString::number(n));
+
+    if (const auto requisitos = RequisitosDePrueba(n)) {
+        mediaexigida = requisitos->mediaexigida;
+        porcenmaxP = requisitos->porcenmaxP;
+    }
+    frmRequisitos requisitos(ctx_, *this);
+    ctx_.escritorio.EjecutarModal(requisitos);
+}
+
+void frmPruebas::ColocarTexto(const QString& texto, const QString& tema) {
     const LineasPrueba lineas = CortarLineas(texto);
     motor_.Preparar(texto, lineas);
     tmrTiempoP->stop();
-    p.sonido = 0;
+    Principal().sonido = 0;
 
-    lblPruebaP->setText(QString::number(n));
     RotularPagina(1);
     MostrarContadores();
     lblTiempoP->setText(QStringLiteral("00:00:00"));
     lblMedia->setText(QStringLiteral("0"));
     ReiniciarLineas();
-    lblTema->setText(Contenido::TemaPrueba(n));
+    lblTema->setText(tema);
 
     for (int L = 1; L <= kLineasPrueba; ++L) {
         const LineaPrueba& l = lineas[L];
@@ -369,13 +380,6 @@ void frmPruebas::ColocarPrueba() {
         txtComposicion[L]->resize(ancho + kHolguraCaja, txtComposicion[L]->height());
         txtComposicion[L]->setMaxLength(std::max(1, l.longitud));
     }
-
-    if (const auto requisitos = RequisitosDePrueba(n)) {
-        mediaexigida = requisitos->mediaexigida;
-        porcenmaxP = requisitos->porcenmaxP;
-    }
-    frmRequisitos requisitos(ctx_, *this);
-    ctx_.escritorio.EjecutarModal(requisitos);
 }
 
 // ---- Lines and pages -------------------------------------------------------
@@ -393,7 +397,7 @@ void frmPruebas::ReiniciarLineas() {
     }
     MostrarPagina(1);
     txtComposicion[1]->setEnabled(true);
-    txtComposicion[1]->setFocus();
+    filtro_->Enfocar(txtComposicion[1]);
     MarcarActual(1);
 }
 
@@ -448,7 +452,7 @@ void frmPruebas::Hojear(int pagina) {
     RotularPagina(pagina);
     if (MotorPruebas::PaginaDe(actual) == pagina) {
         txtComposicion[actual]->setEnabled(true);
-        txtComposicion[actual]->setFocus();
+        filtro_->Enfocar(txtComposicion[actual]);
         motor_.Hojear(false);
         QuitarBordesFlechas();
         if (pruebaterminada) txtComposicion[actual]->setEnabled(false);
@@ -478,21 +482,6 @@ void frmPruebas::VaciarErrorEnCurso() {
 bool frmPruebas::eventFilter(QObject* objeto, QEvent* evento) {
     QLineEdit* caja = qobject_cast<QLineEdit*>(objeto);
     switch (evento->type()) {
-    case QEvent::KeyPress:
-        ProcesarTecla(static_cast<QKeyEvent*>(evento));
-        return true;
-    case QEvent::KeyRelease:
-        return true;
-    case QEvent::ShortcutOverride:
-        evento->accept();  // every key is ours: no shortcut may take it
-        return true;
-    case QEvent::InputMethod: {
-        // Characters composed by the desktop (a dead key, then a vowel)
-        // arrive here instead of as key presses.
-        const QString texto = static_cast<QInputMethodEvent*>(evento)->commitString();
-        for (QChar c : texto) ProcesarCaracter(c);
-        return true;
-    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* raton = static_cast<QMouseEvent*>(evento);
@@ -512,9 +501,7 @@ bool frmPruebas::eventFilter(QObject* objeto, QEvent* evento) {
     }
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-        return caja != nullptr;  // no selection by dragging, nothing dropped
+        return caja != nullptr;  // no selection by dragging
     default:
         return false;
     }
@@ -528,24 +515,16 @@ void frmPruebas::Clic(Qt::MouseButton boton, QPoint global) {
     if (boton == Qt::RightButton) mnuEmergenteP->popup(global);
 }
 
-void frmPruebas::ProcesarTecla(QKeyEvent* evento) {
+// Every key down: the clipboard is emptied; the function keys are commands,
+// the others go on to the typing engine as characters.
+bool frmPruebas::TeclaAbajo(const QKeyEvent& tecla) {
     ctx_.escritorio.VaciarPortapapeles();
-    switch (evento->key()) {
-    case Qt::Key_F1: sstFichasPrue->setCurrentIndex(2); return;
-    case Qt::Key_F3: SiguientePrueba(); return;
-    case Qt::Key_F4: EmpezarDeNuevo(); return;
-    default: break;
+    switch (tecla.key()) {
+    case Qt::Key_F1: sstFichasPrue->setCurrentIndex(2); return false;
+    case Qt::Key_F3: SiguientePrueba(); return false;
+    case Qt::Key_F4: EmpezarDeNuevo(); return false;
+    default: return true;
     }
-    QString texto;
-    switch (evento->key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: texto = QStringLiteral("\r"); break;
-    case Qt::Key_Backspace: texto = QStringLiteral("\b"); break;
-    case Qt::Key_Tab: case Qt::Key_Backtab: texto = QStringLiteral("\t"); break;
-    case Qt::Key_Escape: texto = QStringLiteral("\x1b"); break;
-    case Qt::Key_Delete: break;
-    default: texto = evento->text(); break;
-    }
-    for (QChar c : texto) ProcesarCaracter(c);
 }
 
 void frmPruebas::ProcesarCaracter(QChar k) {
@@ -593,7 +572,7 @@ void frmPruebas::TerminarLinea(int terminada, int pagina) {
     MarcarTerminada(terminada);
     MarcarActual(nueva);
     txtComposicion[nueva]->setEnabled(true);
-    txtComposicion[nueva]->setFocus();
+    filtro_->Enfocar(txtComposicion[nueva]);
 }
 
 void frmPruebas::MostrarMenuTerminada(bool terminada) {

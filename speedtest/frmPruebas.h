@@ -16,6 +16,7 @@
 struct Contexto;
 class Forma;
 class frmMecanografia;
+class FiltroTecleo;
 
 // A model line: its caption holds the whole window of the text read for the
 // line, but only the characters to type are drawn, whatever the font's pitch.
@@ -53,6 +54,9 @@ public:
     int Abrir();
     // Lays out test `pruebavel` of the main window and shows its requirements.
     void ColocarPrueba();
+    // The layout steps alone, for an assembled text and its title: counters,
+    // lines, widths and limits, without the requirements.
+    void ColocarTexto(const QString& texto, const QString& tema);
 
     // Operations the examiner, the requirements and the test choice use.
     void MostrarPrimeraPagina();   // page 1 shown, every line disabled (a finished test)
@@ -120,7 +124,7 @@ private:
     void crearMenus();
     void conectar();
 
-    void ProcesarTecla(QKeyEvent* evento);
+    bool TeclaAbajo(const QKeyEvent& tecla);
     void ProcesarCaracter(QChar k);
     void Clic(Qt::MouseButton boton, QPoint global);
     void MostrarContadores();
@@ -149,6 +153,7 @@ private:
 
     Contexto& ctx_;
     MotorPruebas motor_;
+    FiltroTecleo* filtro_ = nullptr;  // keys and input-method commits, one call per character
     bool sinComando_ = false;
     bool cerrando_ = false;
 };

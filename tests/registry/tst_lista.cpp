@@ -59,6 +59,9 @@ private slots:
             QCOMPARE(l.lblNivelL->text(), "1");
             QCOMPARE(l.Label4->text(), "Ejercicio");
             QCOMPARE(l.comListaSon->currentIndex(), 2);
+            QVERIFY(b.principal.mnuSinsonidotecla->isChecked());  // the menu mark follows the entry
+            QVERIFY(!b.principal.mnuContodossonidos->isChecked());
+            QCOMPARE(b.principal.SelecSonido, 2);
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);
             QVERIFY(l.lblMensaje->isHidden());
             QVERIFY(!b.principal.CajaHabilitada());
@@ -246,38 +249,6 @@ private slots:
         QVERIFY(!p.PracticaVisible());
         QCOMPARE(p.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
         QCOMPARE(b.Leer("Lista.rnd"), archivo);  // starting stores nothing
-    }
-
-    // With the right password, the parts of the course still to come say so;
-    // the list stays open and the main window is left alone.
-    void no_disponible_data() {
-        QTest::addColumn<int>("fila");
-        QTest::addColumn<QString>("clave");
-        QTest::addColumn<int>("boton");
-        QTest::newRow("cmdOtro") << 1 << "Clave1" << int(Otro);
-        QTest::newRow("cmdComplementario") << 1 << "Clave1" << int(Complementario);
-        QTest::newRow("cmdPersonal") << 1 << "Clave1" << int(Personal);
-    }
-    void no_disponible() {
-        QFETCH(int, fila);
-        QFETCH(QString, clave);
-        QFETCH(int, boton);
-        BancoLista b;
-        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
-            ClicFila(l.lstLista, fila);
-            Teclear(l.txtContrasenaL, clave);
-            QTest::mouseClick(BotonDe(l, boton), Qt::LeftButton);
-            QVERIFY(l.isVisible());
-            QCOMPARE(l.orden, fila);
-        });
-        b.principal.sstFichas->setCurrentIndex(1);
-        QCOMPARE(b.escritorio.mensajes.size(), 1);
-        QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Informacion);
-        QVERIFY(b.escritorio.mensajes[0].texto.contains(QStringLiteral("aún no")));
-        QVERIFY(b.escritorio.mensajes[0].texto.contains(QStringLiteral("esta versión")));
-        QCOMPARE(b.principal.nombreyape, QString());
-        QVERIFY(!b.principal.CajaHabilitada());
-        QCOMPARE(b.escritorio.modales, QStringList{"frmLista"});
     }
 
     // A record whose progress lies outside the course cannot start work, but
