@@ -22,6 +22,7 @@
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
 #include "sound/EsquemaSonidos.h"
+#include "speedtest/frmPruebas.h"
 
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -361,10 +362,12 @@ void frmMecanografia::Textos() {
         lblNombre->setText(nombreyape);
         return;
     }
-    // Course and free practice. The speed tests come from the speed-test
-    // window, which is opened from here once it exists; until then the list
-    // does not start a student in that stage.
-    if (pruebavel != 0) return;
+    // Course and free practice; a student in the speed tests takes them in
+    // their own window.
+    if (pruebavel != 0) {
+        AbrirPruebas();
+        if (pruebavel != 0) return;
+    }
     if (superada) {
         if (++ejercicio > kEjerciciosPorNivel) {
             ejercicio = 1;
@@ -389,6 +392,11 @@ void frmMecanografia::Textos() {
         if (ctx_.mensajes) ctx_.mensajes->Cargar();
     }
     superada = false;
+}
+
+void frmMecanografia::AbrirPruebas() {
+    frmPruebas pruebas(ctx_, this);
+    pruebas.Abrir();
 }
 
 void frmMecanografia::SubrutinaSonidos() {

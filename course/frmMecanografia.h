@@ -144,6 +144,7 @@ private:
     void Clic(Qt::MouseButton boton, QPoint global);
     void Mostrar();
     void FinDeEjercicio();
+    void AbrirPruebas();  // the speed-test window, modally
     void TeclaF2();
 
     void ComandoFicha(int ficha);

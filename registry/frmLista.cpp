@@ -16,6 +16,7 @@
 #include "registry/frmFicha.h"
 #include "sound/frmSonidos.h"
 #include "sound/EsquemaSonidos.h"
+#include "speedtest/frmPruebas.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -299,6 +300,10 @@ int frmLista::Abrir() {
     abierta_ = true;
     const int resultado = ctx_.escritorio.EjecutarModal(*this);
 
+    if (practicaVelocidad_) {
+        practicaVelocidad_ = false;
+        AbrirPracticaVelocidad();
+    }
     if (tipoCierre == 2) {
         // The card opens once the list has closed, with the password just typed.
         const QString clave = txtContrasenaL->text();
@@ -436,13 +441,7 @@ bool frmLista::SeleccionUtilizable() {
 
 void frmLista::Empezar() {
     if (!ContrasenaCorrecta()) return;
-    if (!estadoPractica_) {
-        if (!SeleccionUtilizable()) return;
-        if (seleccionada_.Prueba() != 0) {
-            EmpezarPruebas();
-            return;
-        }
-    }
+    if (!estadoPractica_ && !SeleccionUtilizable()) return;
     frmMecanografia& p = *ctx_.principal;
     ctx_.escritorio.VaciarPortapapeles();
     p.BloqueoTexto = false;
@@ -461,7 +460,8 @@ void frmLista::Empezar() {
         p.pruebavel = 0;
         p.MostrarModo(frmMecanografia::Modo::Practica);
     }
-    p.Textos();
+    const bool pruebas = p.pruebavel != 0;
+    p.Textos();  // a student in the speed tests takes them now, in the speed-test window
     if (p.personal) {
         p.MostrarNivelEjercicio(QStringLiteral("P"), QStringLiteral("P"));
         p.MostrarModo(frmMecanografia::Modo::Personal);
@@ -470,8 +470,8 @@ void frmLista::Empezar() {
         p.MostrarModo(frmMecanografia::Modo::Complemento);
     }
     // Loaded with `superada` false, the instructor only sets the limits and
-    // shows them.
-    if (ctx_.mensajes) {
+    // shows them; after the speed tests no exercise waits for them.
+    if (ctx_.mensajes && !pruebas) {
         ctx_.mensajes->Cargar();
         ctx_.mensajes->Descargar();
     }
@@ -481,7 +481,13 @@ void frmLista::Empezar() {
 
 void frmLista::Velocidad() {
     if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
-    AbrirPracticaVelocidad();
+    frmMecanografia& p = *ctx_.principal;
+    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
+    p.Nombre = LNombre;
+    Practica = true;
+    practicaVelocidad_ = true;
+    tipoCierre = 1;
+    accept();
 }
 
 void frmLista::Otro() {
@@ -549,19 +555,14 @@ void frmLista::GrabarProgreso(const CambioProgreso& cambios) {
     if (!r) MostrarError(r.Error());
 }
 
-// ---- Parts still to come ---------------------------------------------------------
+// ---- Speed tests ------------------------------------------------------------------
 
-void frmLista::EmpezarPruebas() {
-    NoDisponible(QStringLiteral("Las pruebas de velocidad del curso aún no están disponibles en esta versión del "
-                                "programa."));
-}
 void frmLista::AbrirPracticaVelocidad() {
-    NoDisponible(QStringLiteral("La práctica de las pruebas de velocidad aún no está disponible en esta versión del "
-                                "programa."));
+    frmPruebas pruebas(ctx_, ctx_.principal);
+    pruebas.Abrir();
 }
-void frmLista::NoDisponible(const QString& texto) {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"), texto);
-}
+
+void frmLista::MostrarCursoCompletado() { lblNivelL->setText(QStringLiteral("M")); }
 
 void frmLista::MostrarError(const QString& texto) {
     ctx_.escritorio.Pitido();
