@@ -1,7 +1,10 @@
+#include "app/LineaOrdenes.h"
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
 #include "platform/Contexto.h"
 #include "platform/EscritorioQt.h"
+#include "platform/RutaSonido.h"
+#include "registry/CarpetaTrabajo.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
@@ -9,11 +12,58 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+QStringList Argumentos(int argc, char* argv[]) {
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    return argumentos;
+}
+
+void Escribir(std::FILE* salida, const QString& texto) {
+    std::fputs(texto.toLocal8Bit().constData(), salida);
+    std::fflush(salida);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    const LineaOrdenes orden = LeerLineaOrdenes(Argumentos(argc, argv));
+    const QString carpeta =
+        CarpetaTrabajo::Elegir(orden.carpeta, qEnvironmentVariable(CarpetaTrabajo::kVariable), QDir::currentPath());
+    switch (orden.accion) {
+    case LineaOrdenes::Accion::Error: Escribir(stderr, TextoError(orden.error)); return 2;
+    case LineaOrdenes::Accion::Version: Escribir(stdout, TextoVersion()); return 0;
+    case LineaOrdenes::Accion::Ayuda: {
+        const QCoreApplication nucleo(argc, argv);  // for the program's own folder; needs no display
+        Escribir(stdout, TextoAyuda(carpeta, CarpetaSonidosInstalados()));
+        return 0;
+    }
+    case LineaOrdenes::Accion::Empezar: break;
+    }
+
+#ifndef Q_OS_WIN
+    // Files made here are for every account of the folder's group to write
+    // (the classroom's), and for nobody else to read: they hold students' data.
+    ::umask(S_IRWXO);
+#endif
     QApplication aplicacion(argc, argv);
-    // The working folder holds the student file and the sounds.
-    EscritorioQt escritorio(QDir::currentPath());
-    Contexto contexto{escritorio, QDir::currentPath()};
+    QGuiApplication::setDesktopFileName(QStringLiteral("es.pulsaria.Pulsaria2"));
+    EscritorioQt escritorio(carpeta);
+    if (const auto preparada = CarpetaTrabajo::Preparar(carpeta); !preparada) {
+        Escribir(stderr, QStringLiteral("Pulsaria2: %1\n").arg(preparada.Error()));
+        escritorio.Pitido();
+        escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Curso de Mecanografía Pulsaria 2.0"),
+                           preparada.Error());
+        return 1;
+    }
+    Contexto contexto{escritorio, carpeta};
 
     frmMecanografia principal(contexto);
     frmMensajes mensajes(contexto);

@@ -1,5 +1,7 @@
 #include "platform/EscritorioQt.h"
 
+#include "platform/RutaSonido.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +30,7 @@ EscritorioQt::~EscritorioQt() {
 }
 
 void EscritorioQt::Cargar(const QString& archivo) {
-    if (!mezclador_.Cargado(archivo)) mezclador_.Cargar(archivo, LeerWav(QDir(carpeta_).absoluteFilePath(archivo)));
+    if (!mezclador_.Cargado(archivo)) mezclador_.Cargar(archivo, LeerWav(RutaSonido(carpeta_, archivo)));
 }
 
 // One output stream for the whole run, written to directly: a click goes into

@@ -2,6 +2,7 @@
 
 #include "platform/Numeros.h"
 #include "platform/cp1252.h"
+#include "registry/CerrojoCarpeta.h"
 #include "registry/Verificadores.h"
 
 #include <QDir>
@@ -79,7 +80,11 @@ Resultado<void> EscribirTramo(const QString& ruta, qint64 inicio, const QByteArr
     QFile archivo(ruta);
     const bool nuevo = !archivo.exists();
     if (!archivo.open(QIODevice::ReadWrite)) return NoSeGraba(ruta);
-    if (nuevo && privado) archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The verifiers are kept from other users, but not from the folder's group:
+    // every account of the classroom must be able to check and write them.
+    if (nuevo && privado)
+        archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::WriteGroup);
     const qint64 tamano = archivo.size();
     if (tamano < inicio) {
         const QByteArray ceros(inicio - tamano, '\0');
@@ -165,6 +170,8 @@ Resultado<int> ArchivoAlumnos::LeerUltimo() const {
 Resultado<void> ArchivoAlumnos::GrabarUltimo(int cuenta) {
     if (cuenta < 0 || cuenta > MaximoAlumnos)
         return Fallo{QStringLiteral("%1 no es un número de alumnos válido.").arg(cuenta)};
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     if (Tamano(RutaLista()) < cuenta * kFicha)
         return Fallo{QStringLiteral("El archivo \"%1\" no contiene %2 fichas; el número de alumnos no se cambia.")
                          .arg(Nombre(RutaLista()))
@@ -230,6 +237,11 @@ Resultado<QList<FichaAlumno>> ArchivoAlumnos::LeerFichas() const {
 
 Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString& clave) {
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
+    // The slow hash comes before the lock: other copies wait only for the writes.
+    const QByteArray verificador = Verificadores::Crear(clave);
+    if (verificador.isEmpty()) return SinMemoria();
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (*cuenta >= MaximoAlumnos)
@@ -242,8 +254,6 @@ Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString
     FichaAlumno nueva = ficha;
     nueva.FContrasena.clear();
     const QByteArray registro = nueva.Bytes();
-    const QByteArray verificador = Verificadores::Crear(clave);
-    if (verificador.isEmpty()) return SinMemoria();
 
     // Slot and record first, the count that covers them last.
     if (auto r = EscribirTramo(RutaClaves(), (n - 1) * kRanura, Verificadores::Ranura(registro, verificador), true);
@@ -271,6 +281,10 @@ Resultado<ArchivoAlumnos::EntradaHallada> ArchivoAlumnos::BuscarEntrada(int n, c
 
 Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, const QString& clave) {
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
+    const QByteArray verificador = Verificadores::Crear(clave);
+    if (verificador.isEmpty()) return SinMemoria();
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto actual = LeerRegistro(n);
     if (!actual) return Fallo{actual.Error()};
     const auto anterior = BuscarEntrada(n, *actual);
@@ -279,8 +293,6 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, con
     FichaAlumno nueva = ficha;
     nueva.FContrasena.clear();
     const QByteArray registro = nueva.Bytes();
-    const QByteArray verificador = Verificadores::Crear(clave);
-    if (verificador.isEmpty()) return SinMemoria();
 
     // The slot keeps the old entry, which still matches the old record if the
     // record write below never happens.
@@ -290,6 +302,8 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, con
 }
 
 Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (auto valido = NumeroValido(n, *cuenta); !valido) return valido;
@@ -314,6 +328,8 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
         return Fallo{QStringLiteral("El progreso que se quería grabar en la ficha %1 está fuera del curso; no "
                                     "se ha grabado.")
                          .arg(n)};
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto actual = LeerRegistro(n);
     if (!actual) return Fallo{actual.Error()};
     // The record is rewritten from the file, not from the copy taken at
@@ -332,6 +348,9 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
 
 Resultado<bool> ArchivoAlumnos::ComprobarContrasena(int n, const QString& clave) {
     if (clave.isEmpty()) return false;
+    // Locked as a change: a check may give a record its verifier or mend a slot.
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto registro = LeerRegistro(n);
     if (!registro) return Fallo{registro.Error()};
     const auto hallada = BuscarEntrada(n, *registro);
