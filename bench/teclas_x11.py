@@ -35,7 +35,8 @@ try:
     for wav in glob.glob(os.path.join(construccion, "sonidos", "*.wav")):
         shutil.copy(wav, carpeta)
     subprocess.run([os.path.join(construccion, "bench", "bench_alta_alumno"), carpeta, "clave"], check=True)
-    programa = subprocess.Popen([os.path.join(construccion, "app", "Pulsaria2")], cwd=carpeta, env=entorno,
+    programa = subprocess.Popen([os.path.join(construccion, "app", "Pulsaria2"), "--carpeta", carpeta],
+                                cwd=carpeta, env=entorno,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     xdotool("search", "--sync", "--name", "Acerca del Curso")
     time.sleep(0.5)

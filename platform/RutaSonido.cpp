@@ -9,8 +9,9 @@ QString RutaSonido(const QString& carpeta, const QString& instalados, const QStr
     if (QFileInfo(propio).isFile()) return propio;
     const QString instalado = QDir(instalados).filePath(archivo);
     if (!QFileInfo(instalado).isFile())
-        qWarning("Pulsaria2: no se encuentra el sonido \"%s\" ni en \"%s\" ni en \"%s\".", qUtf8Printable(archivo),
-                 qUtf8Printable(QDir::toNativeSeparators(carpeta)), qUtf8Printable(QDir::toNativeSeparators(instalados)));
+        qWarning("Pulsaria2: no se encuentra el sonido \"%s\" ni en \"%s\" ni en \"%s\".",
+                 qUtf8Printable(archivo), qUtf8Printable(QDir::toNativeSeparators(carpeta)),
+                 qUtf8Printable(QDir::toNativeSeparators(instalados)));
     return instalado;
 }
 

@@ -20,7 +20,8 @@ CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, std::chrono::milliseconds
         break;
     default:
         error_ = QStringLiteral("No se puede crear el archivo \"%1\", que evita que dos copias del programa graben "
-                                "a la vez. No se ha grabado nada.")
+                                "a la vez. Comprueba que el disco no esté lleno ni protegido contra escritura. "
+                                "No se ha grabado nada.")
                      .arg(ruta);
         break;
     }
