@@ -25,7 +25,7 @@ usr=$destino/usr
 for f in bin/Pulsaria2 bin/PulsariaWeb \
          share/applications/es.pulsaria.Pulsaria2.desktop share/applications/es.pulsaria.PulsariaWeb.desktop \
          share/icons/hicolor/scalable/apps/es.pulsaria.Pulsaria2.svg share/metainfo/es.pulsaria.Pulsaria2.metainfo.xml \
-         share/doc/pulsaria2/copyright share/doc/pulsaria2/changelog.gz; do
+         share/doc/pulsaria2/copyright share/doc/pulsaria2/changelog.gz share/man/man1/Pulsaria2.1.gz; do
   [ -f "$usr/$f" ] || fallo "falta $f"
 done
 sonidos=$usr/share/pulsaria2/sonidos
