@@ -4,6 +4,7 @@
 #include "platform/Contexto.h"
 #include "platform/EscritorioQt.h"
 #include "platform/RutaSonido.h"
+#include "platform/TraduccionesQt.h"
 #include "registry/CarpetaTrabajo.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
     ::umask(S_IRWXO);
 #endif
     QApplication aplicacion(argc, argv);
+    CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
     QGuiApplication::setDesktopFileName(QStringLiteral("es.pulsaria.Pulsaria2"));
     EscritorioQt escritorio(carpeta);
     if (const auto preparada = CarpetaTrabajo::Preparar(carpeta); !preparada) {

@@ -250,3 +250,10 @@ void TecladoPantalla::ConstruirTeclado(QWidget* v) {
         Line[3 + i] = new Linea(v, escalera[i][0], escalera[i][1], escalera[i + 1][0], escalera[i + 1][1], 2,
                                 Qt::red);
 }
+
+QString SignoCara(int n) {
+    for (const Tecla& t : kTeclas)
+        for (int i = 0; i < 3; ++i)
+            if (t.caras[i] == n) return Texto(t.signos[i]);
+    return {};
+}

@@ -73,6 +73,11 @@ private:
     QColor color_;
 };
 
+// The sign face n (1..90) shows, as the keyboard draws it: letters as
+// capitals, names and arrows on the function keys; empty for a number that
+// is no face.
+QString SignoCara(int n);
+
 // The controls of the on-screen keyboard, numbered as the course counts them:
 // faces 1..90, multi-legend faces 1..21, key frames 1..62 (62 is the joint of
 // the two parts of Enter), home-key marks Line1, Line2 and the red staircase

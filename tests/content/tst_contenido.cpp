@@ -1,22 +1,54 @@
 #include "content/Contenido.h"
+#include "course/CarasTeclado.h"
+#include "course/TecladoPantalla.h"
 #include "platform/cp1252.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
 constexpr int kAncho = 55;
 
-// Characters the on-screen Spanish keyboard can produce, directly, with
-// Shift or Alt Gr, or through a dead key followed by a vowel.
-bool Tecleable(QChar c) {
-    static const QString signos = QStringLiteral(
-        " ºª\\!|\"@·#$~%&¬/()='?¡¿çÇ}`^[+*]´¨{<>,;.:-_ñÑ"
-        "áéíóúàèìòùâêîôûäëïöüÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜ");
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-           signos.contains(c);
+bool EsCaraDeLetra(int n) { return cara::EsLetra(n) || n == cara::kEnie || n == cara::kCedilla; }
+
+// Each dead key of the keyboard with the accent it puts on the next letter.
+struct TeclaMuerta {
+    int cara;
+    char16_t marca;  // combining mark
+};
+constexpr TeclaMuerta kMuertas[] = {
+    {cara::kAgudo, u'\u0301'},       {cara::kGrave, u'\u0300'}, {cara::kCircunflejo, u'\u0302'},
+    {cara::kDieresis, u'\u0308'}, {cara::kTilde, u'\u0303'},
+};
+
+// What a student can type with the keys the on-screen keyboard shows: the
+// sign of every face below the function keys (letters in both cases), the
+// blank, and every letter after a dead key when the two make one
+// Windows-1252 character, as the desktop composes them. A dead key and the
+// blank give the accent alone, which is a face of its own.
+const QString& Tecleables() {
+    static const QString tecleables = [] {
+        QString s(QLatin1Char(' '));
+        for (int n = 1; n < cara::kEspacio; ++n) {
+            const QString signo = SignoCara(n);
+            s += signo;
+            if (EsCaraDeLetra(n)) s += signo.toLower();
+        }
+        for (int n = 1; n < cara::kEspacio; ++n) {
+            if (!EsCaraDeLetra(n)) continue;
+            for (const QString& letra : {SignoCara(n), SignoCara(n).toLower()})
+                for (const TeclaMuerta& m : kMuertas) {
+                    const QString junta = (letra + QChar(m.marca)).normalized(QString::NormalizationForm_C);
+                    if (junta.size() == 1 && cp1252::Representable(junta.front())) s += junta;
+                }
+        }
+        return s;
+    }();
+    return tecleables;
 }
+
+bool Tecleable(QChar c) { return Tecleables().contains(c); }
 
 QString Citar(const QString& texto) {
     return QStringLiteral("\"%1\" (%2 caracteres)").arg(texto, QString::number(texto.size()));
@@ -30,7 +62,10 @@ QString Intruso(const QString& texto, Regla regla) {
             return QStringLiteral("carácter '%1' (U+%2) en la posición %3 de %4")
                 .arg(QString(texto[i]),
                      QString::number(texto[i].unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')),
-                     QString::number(i + 1), Citar(texto));
+                     QString::number(i + 1),
+                     // A long text is cited around the character only.
+                     texto.size() <= 80 ? Citar(texto)
+                                        : QStringLiteral("\"...%1...\"").arg(texto.mid(qMax<qsizetype>(0, i - 30), 60)));
     return {};
 }
 
@@ -58,6 +93,38 @@ QString VolcarMensaje(const QString& mensaje) {
     for (const QString& linea : std::as_const(lineas))
         volcado += QStringLiteral("\n  %1 |%2|").arg(linea.size(), 2).arg(linea);
     return volcado;
+}
+
+// The keys a character needs, as a level's message names them: the letter,
+// digit or sign of its key (letters in lower case), and for a composed
+// letter also its dead key's accent. ñ and ç have keys of their own.
+QString TeclasDe(QChar c) {
+    if (QStringLiteral("ñÑçÇ").contains(c)) return QString(c.toLower());
+    const QString partes = QString(c).normalized(QString::NormalizationForm_D);
+    QString teclas(partes.front().toLower());
+    for (qsizetype i = 1; i < partes.size(); ++i)
+        for (const TeclaMuerta& m : kMuertas)
+            if (partes[i] == QChar(m.marca)) teclas += SignoCara(m.cara);
+    return teclas;
+}
+
+// Whether a message names a key: a letter or digit standing as a word of
+// its own ("la g", "el 4"), any other sign written out or called by name.
+// Signs that every message writes anyway (comma, full stop) always pass.
+bool Nombra(const QString& texto, QChar tecla) {
+    if (tecla.isLetterOrNumber()) {
+        const QRegularExpression suelta(QStringLiteral("(?<![\\p{L}\\p{N}])%1(?![\\p{L}\\p{N}])")
+                                            .arg(QRegularExpression::escape(QString(tecla))),
+                                        QRegularExpression::CaseInsensitiveOption);
+        return texto.contains(suelta);
+    }
+    static const QHash<QChar, QString> nombres = {
+        {u',', QStringLiteral("coma")},         {u'.', QStringLiteral("punto")},
+        {u'-', QStringLiteral("guion")},        {u':', QStringLiteral("dos puntos")},
+        {u';', QStringLiteral("punto y coma")}, {u'´', QStringLiteral("acento")},
+        {u'¨', QStringLiteral("diéresis")},
+    };
+    return texto.contains(tecla) || (nombres.contains(tecla) && texto.contains(nombres.value(tecla)));
 }
 
 }  // namespace
@@ -209,6 +276,63 @@ private slots:
         const QString& linea = Contenido::LineaComplementaria(5, ultima);
         QVERIFY2(linea.count(QLatin1Char('&')) == 1,
                  qPrintable(QStringLiteral("la última línea de la lista 5 lleva un solo '&': ") + Citar(linea)));
+    }
+    // The typable set is read off the keyboard's faces: every face below
+    // the blank must show one sign, or the set would be wrong.
+    void carasDelTeclado() {
+        for (int n = 1; n < cara::kEspacio; ++n)
+            QVERIFY2(SignoCara(n).size() == 1,
+                     qPrintable(QStringLiteral("la cara %1 muestra \"%2\"").arg(n).arg(SignoCara(n))));
+        for (QChar c : QStringLiteral("aZñÇ¡¿@~¬`^´¨áÜàêõÿ\"'"))
+            QVERIFY2(Tecleable(c), qPrintable(QStringLiteral("'%1' debería poder teclearse").arg(c)));
+        for (QChar c : QStringLiteral("«»€“”—\t"))
+            QVERIFY2(!Tecleable(c), qPrintable(QStringLiteral("'%1' no está en el teclado").arg(c)));
+    }
+
+    void textoDePrueba_data() {
+        QTest::addColumn<int>("prueba");
+        QTest::addColumn<int>("mitad");
+        for (int n = 1; n <= Contenido::kPruebas; ++n)
+            for (int mitad = 1; mitad <= 2; ++mitad) QTest::addRow("prueba %02d, mitad %d", n, mitad) << n << mitad;
+    }
+    // Every character of a speed-test text can be typed on the keyboard the
+    // window shows; the stored line endings are not typed.
+    void textoDePrueba() {
+        QFETCH(int, prueba);
+        QFETCH(int, mitad);
+        const QString texto = mitad == 1 ? Contenido::PrimeraMitad(prueba).chopped(3)
+                                         : Contenido::SegundaMitad(prueba).chopped(2);
+        const QString raro = Intruso(texto, Tecleable);
+        QVERIFY2(raro.isEmpty(), qPrintable(QStringLiteral("prueba %1 (%2), el teclado no lo escribe: %3")
+                                                .arg(prueba)
+                                                .arg(Contenido::TemaPrueba(prueba), raro)));
+    }
+
+    void mensajeNombraTeclasNuevas_data() { mensaje_data(); }
+    // A level's message names every key its lines use for the first time in
+    // the course, so that no key is drilled before it is taught.
+    void mensajeNombraTeclasNuevas() {
+        QFETCH(int, nivel);
+        QString vistas(QLatin1Char(' '));
+        for (int antes = 1; antes < nivel; ++antes)
+            for (int ejercicio = 1; ejercicio <= 3; ++ejercicio)
+                for (QChar c : Contenido::LineaModelo(antes, ejercicio)) vistas += TeclasDe(c);
+        QString nuevas;
+        for (int ejercicio = 1; ejercicio <= 3; ++ejercicio)
+            for (QChar c : Contenido::LineaModelo(nivel, ejercicio))
+                for (QChar tecla : TeclasDe(c))
+                    if (!vistas.contains(tecla) && !nuevas.contains(tecla)) nuevas += tecla;
+
+        // The first line is the model line itself; the teaching follows it.
+        const QString& mensaje = Contenido::MensajeNivel(nivel);
+        const QString consejo = mensaje.mid(mensaje.indexOf(QStringLiteral("\r\n")) + 2);
+        QString sinNombrar;
+        for (QChar tecla : std::as_const(nuevas))
+            if (!Nombra(consejo, tecla)) sinNombrar += tecla;
+        QVERIFY2(sinNombrar.isEmpty(),
+                 qPrintable(QStringLiteral("nivel %1: sus líneas introducen \"%2\" y el mensaje no lo nombra%3")
+                                .arg(nivel)
+                                .arg(sinNombrar, VolcarMensaje(mensaje))));
     }
 };
 
