@@ -1,12 +1,18 @@
 // Sound latency, program side: the real main window on the real desktop
-// (EscritorioQt, QSoundEffect) in a working folder holding the WAV files, a
-// student at work, then one correct character every few hundred ms sent as a
-// real key event to the typing box. Prints the steady-clock time (CLOCK_MONOTONIC,
-// ns) just before each send; bench/latencia_sonido.py records the audio sink
-// and matches each send with the onset of its key click.
+// (EscritorioQt, its audio thread and mixer) in a working folder holding the
+// WAV files, a student at work, then one correct character every few hundred
+// ms sent as a real key event to the typing box. Prints the steady-clock time
+// (CLOCK_MONOTONIC, ns) just before each send; bench/latencia_sonido.py records
+// the audio sink and matches each send with the onset of its key click.
+//
+// With a block time, the window thread is kept busy that long right after each
+// key event, while its click plays, as a window that builds and paints itself
+// or hashes a password keeps it busy: the sound must not stop meanwhile.
 //
 // Usage: bench_sonido <working folder with the WAVs> [trials, default 30] [interval ms, default 300]
-// Output lines: "listo", then "envio <ns> <handling ns> <file>" per trial, "fin ...".
+//                     [block ms, default 0]
+// Output lines: "listo", then "envio <ns> <handling ns> <file>" per trial,
+// "fin pulsaciones=<n> errores=<n> subejecuciones=<underruns the output counted>".
 #include "course/frmMecanografia.h"
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
@@ -42,6 +48,13 @@ Qt::Key ClaveDe(QChar c) {
     return static_cast<Qt::Key>(c.toUpper().unicode());  // Latin-1 keys are their upper-case code
 }
 
+// Keeps the calling thread busy, as a long computation would.
+void Ocupar(int ms) {
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < hasta) {
+    }
+}
+
 void EnviarTecla(QWidget* caja, Qt::Key clave, const QString& texto) {
     QKeyEvent abajo(QEvent::KeyPress, clave, Qt::NoModifier, texto);
     QKeyEvent arriba(QEvent::KeyRelease, clave, Qt::NoModifier, texto);
@@ -55,14 +68,15 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_sonido <working folder with the WAVs> [trials] [interval ms]\n");
+        std::fprintf(stderr, "usage: bench_sonido <working folder with the WAVs> [trials] [interval ms] [block ms]\n");
         return 2;
     }
     const QString carpeta = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const int ensayos = argc > 2 ? std::atoi(argv[2]) : 30;
     const int intervalo = argc > 3 ? std::atoi(argv[3]) : 300;
-    if (ensayos < 1 || ensayos > 400 || intervalo < 50) {
-        std::fprintf(stderr, "trials must be 1..400 and the interval at least 50 ms\n");
+    const int bloqueo = argc > 4 ? std::atoi(argv[4]) : 0;
+    if (ensayos < 1 || ensayos > 400 || intervalo < 50 || bloqueo < 0 || bloqueo > intervalo / 2) {
+        std::fprintf(stderr, "trials must be 1..400, the interval at least 50 ms, the block 0..interval/2 ms\n");
         return 2;
     }
 
@@ -117,14 +131,15 @@ int main(int argc, char* argv[]) {
         const qint64 envio = Ahora();
         QApplication::sendEvent(principal.txtTexto, &abajo);
         const qint64 atendida = Ahora();
+        Ocupar(bloqueo);
         QApplication::sendEvent(principal.txtTexto, &arriba);
         std::printf("envio %lld %lld %s\n", static_cast<long long>(envio), static_cast<long long>(atendida - envio),
                     qPrintable(archivo));
         std::fflush(stdout);
         Esperar(intervalo);
     }
-    std::printf("fin pulsaciones=%d errores=%d\n", static_cast<int>(principal.pulsatotal),
-                static_cast<int>(principal.errores));
+    std::printf("fin pulsaciones=%d errores=%d subejecuciones=%d\n", static_cast<int>(principal.pulsatotal),
+                static_cast<int>(principal.errores), escritorio.Subejecuciones());
     std::fflush(stdout);
     return 0;
 }

@@ -11,6 +11,16 @@ after the send). latency = arrival of the onset's chunk - send time. It also
 reports the key events that gave no click, and how much of each click was
 heard (a player that cuts the sound short shows here).
 
+Underruns: after each key event the program keeps its window thread busy for
+--bloqueo ms (default 50) while the click plays, as a window that builds itself
+or a password hash does. An output fed from the window thread runs dry then.
+Two counts: the program's own (the times its output found the queue empty
+while a sound was playing), and the recording's: every recorded click is
+compared sample by sample with its file (on the default 44,100 Hz mono sink
+the samples pass unchanged), and a click that differs (a gap of silence, a
+cut) counts as an underrun. On another sink rate, where the samples are
+resampled, a click counts when it is audibly longer than its file.
+
 The figure is an upper bound: it includes the recorder's own delay. That share
 is estimated with a loopback reference: a short click written by pacat
 (--latency-msec=1) straight to the same sink, timed from the write to its
@@ -24,8 +34,8 @@ pulseaudio-utils), and a build with the bench_sonido and sonidos targets:
 Usage: bench/latencia_sonido.py [build folder, default build/sonidolat]
          [--ensayos 30] [--intervalo 300] [--umbral 64] [--referencias 15]
          [--tasa-sumidero 44100] [--canales-sumidero 1] [--latencia-grabador 1]
-         [--detalle] [--wav rec.wav] [--programa PATH (e.g. a variant's bench_sonido)]
-Exit code 0 when every key event gave a click.
+         [--bloqueo 50] [--detalle] [--wav rec.wav] [--programa PATH (e.g. a variant's bench_sonido)]
+Exit code 0 when every key event gave a click and no underrun was found.
 """
 import argparse
 import math
@@ -100,8 +110,8 @@ class Grabador:
 def inicios(valores, llegadas, envios, umbral, limite_ns):
     """For each send: (arrival time in ns of the chunk holding the first sample
     above the threshold among the samples that arrived after the send, audible
-    length in ms up to the last sample above it), or None when there is none
-    within limite_ns of the send."""
+    length in ms up to the last sample above it, index of that first sample),
+    or None when there is none within limite_ns of the send."""
     resultado = []
     for envio in envios:
         desde = max([h for h, t in llegadas if t <= envio], default=0)
@@ -112,7 +122,7 @@ def inicios(valores, llegadas, envios, umbral, limite_ns):
             resultado.append(None)
             continue
         llegada = next(t for h, t in trozos if h > audibles[0])
-        resultado.append((llegada, (audibles[-1] - audibles[0] + 1) * 1000.0 / TASA))
+        resultado.append((llegada, (audibles[-1] - audibles[0] + 1) * 1000.0 / TASA, audibles[0]))
     return resultado
 
 
@@ -123,6 +133,60 @@ def resumen(nombre, latencias_ms):
     print(f"{nombre} (n={len(latencias_ms)}): median {statistics.median(latencias_ms):.1f} ms, "
           f"p90 {percentil(latencias_ms, 90):.1f} ms, max {max(latencias_ms):.1f} ms, "
           f"min {min(latencias_ms):.1f} ms")
+
+
+def leer_mono(archivo):
+    """The 16-bit samples of a WAV file, channels averaged, and its rate; None for other widths."""
+    with wave.open(archivo, "rb") as w:
+        if w.getsampwidth() != 2:
+            return None
+        datos = w.readframes(w.getnframes())
+        canales, tasa = w.getnchannels(), w.getframerate()
+    valores = struct.unpack(f"<{len(datos) // 2}h", datos)
+    return [sum(valores[i:i + canales]) // canales for i in range(0, len(valores), canales)], tasa
+
+
+def danados(valores, onsets, clic, umbral, exacto):
+    """Per recorded click: (measure, damaged). Exact comparison: the click is
+    aligned on its samples from 3 ms on (the sink may drop the first
+    fraction of a millisecond of a stream that starts, before the monitor
+    sees it: counted apart), then every later sample must match the file; the
+    measure is the number of samples missing at the start, or None when the
+    click could not be aligned at all. Otherwise: its audible length beyond
+    the file's, in ms."""
+    audibles = [i for i, v in enumerate(clic) if abs(v) > umbral]
+    if not audibles:
+        return []
+    referencia = clic[audibles[0]:audibles[-1] + 1]
+    largo_ms = len(referencia) * 1000.0 / TASA
+    desde = min(TASA * 3 // 1000, len(referencia) // 2)
+    tolerancia = 2
+    resultado = []
+    for o in onsets:
+        if o is None:
+            continue
+        if not exacto:
+            sobra = o[1] - largo_ms
+            resultado.append((sobra, sobra > 2.0))
+            continue
+        base = None
+        for desplazamiento in range(-400, 400):
+            b = o[2] + desplazamiento
+            if b + desde >= 0 and all(abs(valores[b + desde + k] - referencia[desde + k]) <= tolerancia
+                                      for k in range(min(40, len(referencia) - desde))
+                                      if b + desde + k < len(valores)):
+                base = b
+                break
+        if base is None:
+            resultado.append((None, True))
+            continue
+        tramo = valores[base:base + len(referencia)]
+        roto = len(tramo) < len(referencia) or any(
+            abs(tramo[k] - referencia[k]) > tolerancia for k in range(desde, len(referencia)))
+        faltan = next((k for k in range(desde) if abs(tramo[k] - referencia[k]) <= tolerancia
+                       and all(abs(tramo[j] - referencia[j]) <= tolerancia for j in range(k, desde))), desde)
+        resultado.append((faltan, roto))
+    return resultado
 
 
 def tramo_audible(archivo, umbral):
@@ -148,6 +212,8 @@ def main():
     parser.add_argument("--canales-sumidero", type=int, default=1, help="null sink channels")
     parser.add_argument("--latencia-grabador", type=int, default=1,
                         help="ms asked of the recorder; the null sink renders in blocks this short")
+    parser.add_argument("--bloqueo", type=int, default=50,
+                        help="ms the window thread is kept busy right after each key event (0: none)")
     parser.add_argument("--wav", help="also save the recording (and the send times, in a .txt beside it)")
     parser.add_argument("--detalle", action="store_true", help="print every trial")
     parser.add_argument("--programa", help="bench_sonido binary (default: <build>/bench/bench_sonido)")
@@ -229,7 +295,8 @@ def main():
         pacat.wait(timeout=5)
         time.sleep(0.3)
 
-        salida = subprocess.run([programa, carpeta, str(args.ensayos), str(args.intervalo)], cwd=carpeta,
+        salida = subprocess.run([programa, carpeta, str(args.ensayos), str(args.intervalo), str(args.bloqueo)],
+                                cwd=carpeta,
                                 env=dict(entorno, QT_QPA_PLATFORM="offscreen"), capture_output=True, text=True,
                                 timeout=60 + args.ensayos * args.intervalo / 1000 * 2)
         time.sleep(0.3)
@@ -277,16 +344,23 @@ def main():
                 for e in lista:
                     recibidas = max([h for h, t in llegadas if t <= e], default=0)
                     f.write(f"{nombre} {e} {recibidas}\n")
+    exacto = args.tasa_sumidero == TASA and args.canales_sumidero == 1
+    leido = leer_mono(os.path.join(sonidos, archivo)) if archivo != "?" else None
+    dano = danados(valores, onsets, leido[0], args.umbral, exacto) if leido and leido[1] == TASA else []
+    dano_por_ensayo = iter(dano)
     if args.detalle:
         for i, (e, o) in enumerate(zip(envios, onsets), 1):
-            print(f"  trial {i}: " + (f"{(o[0] - e) / 1e6:.1f} ms, audible {o[1]:.1f} ms" if o else "no onset"))
+            d = next(dano_por_ensayo, None) if o else None
+            marca = "" if d is None else (f", first {d[0]} samples not recorded" if exacto else
+                                          f", {d[0]:+.1f} ms longer") + (" DAMAGED" if d[1] else "")
+            print(f"  trial {i}: " + (f"{(o[0] - e) / 1e6:.1f} ms, audible {o[1]:.1f} ms{marca}" if o else "no onset"))
         for i, (e, o) in enumerate(zip(referencias, ref), 1):
             print(f"  reference {i}: " + (f"{(o[0] - e) / 1e6:.1f} ms, audible {o[1]:.1f} ms" if o else "no onset"))
 
     print(f"program: {programa}")
     print(f"sink: null sink, {args.tasa_sumidero} Hz, {args.canales_sumidero} channel(s); recorded mono {TASA} Hz")
     print(f"{fin}; key click {archivo}; {len(envios)} key events, {args.intervalo} ms apart; "
-          f"onset threshold {args.umbral}/32767")
+          f"onset threshold {args.umbral}/32767; window thread blocked {args.bloqueo} ms after each key event")
     tramo = tramo_audible(os.path.join(sonidos, archivo), args.umbral) if archivo != "?" else None
     if tramo is not None:
         print(f"{archivo}: audible from {tramo[0]:.2f} ms to {tramo[1]:.1f} ms of the file")
@@ -303,6 +377,15 @@ def main():
     if ausentes:
         print(f"WARNING: {ausentes} key event(s) without a click above the threshold within "
               f"{args.intervalo - 20} ms")
+    programa_cuenta = next((int(p.split("=")[1]) for p in fin.split() if p.startswith("subejecuciones=")), None)
+    grabadas = sum(d[1] for d in dano)
+    print(f"underruns: {programa_cuenta if programa_cuenta is not None else '?'} counted by the program; "
+          f"{grabadas} of {len(dano)} recorded clicks damaged (gap or cut), "
+          + ("compared sample by sample with the file from 3 ms on" if exacto else "judged by their audible length"))
+    perdidas = [d[0] for d in dano if d[0] is not None] if exacto else []
+    if perdidas:
+        print(f"samples of a click's start missing from the recording (the sink starting the stream): "
+              f"median {statistics.median(perdidas)}, max {max(perdidas)} ({max(perdidas) * 1000 / TASA:.2f} ms)")
     if lat_ms and ref_ms:
         r = statistics.median(ref_ms)
         print(f"recorder's share (upper bound, loopback median): {r:.1f} ms; "
@@ -310,7 +393,7 @@ def main():
         print(f"target: median under 20 ms as recorded: {'MET' if statistics.median(lat_ms) < 20 else 'NOT MET'}; "
               f"p90 under 20 ms: {'MET' if percentil(lat_ms, 90) < 20 else 'NOT MET'}")
     shutil.rmtree(temporal, ignore_errors=True)
-    return 0 if lat_ms and not ausentes else 1
+    return 0 if lat_ms and not ausentes and not grabadas and not programa_cuenta else 1
 
 
 if __name__ == "__main__":

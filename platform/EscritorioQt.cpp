@@ -1,6 +1,7 @@
 #include "platform/EscritorioQt.h"
 
 #include "platform/RutaSonido.h"
+#include "platform/SalidaSonido.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,64 +13,56 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QMediaDevices>
 
 bool MayusculasX11();  // MayusculasX11.cpp: kept apart from Qt because of X11's macros
 
-EscritorioQt::EscritorioQt(QString carpeta) : carpeta_(std::move(carpeta)) {
-    alimentar_.setTimerType(Qt::PreciseTimer);
-    alimentar_.setInterval(kPeriodoMs);
-    QObject::connect(&alimentar_, &QTimer::timeout, [this] { Alimentar(); });
+EscritorioQt::EscritorioQt(QString carpeta) : carpeta_(std::move(carpeta)) {}
+
+EscritorioQt::~EscritorioQt() = default;
+
+QString EscritorioQt::Cargar(const QString& archivo) {
+    if (mezclador_.Cargado(archivo)) return {};
+    SonidoWav sonido = LeerSonidoWav(RutaSonido(carpeta_, archivo));
+    mezclador_.Cargar(archivo, std::move(sonido.muestras));  // a file that cannot be read stays silent
+    return sonido.error;
 }
 
-EscritorioQt::~EscritorioQt() {
-    alimentar_.stop();
-    if (salida_) salida_->stop();
-}
-
-void EscritorioQt::Cargar(const QString& archivo) {
-    if (!mezclador_.Cargado(archivo)) mezclador_.Cargar(archivo, LeerWav(RutaSonido(carpeta_, archivo)));
-}
-
-// One output stream for the whole run, written to directly: a click goes into
-// the stream at once instead of waiting for a new stream to open (a player per
-// sound opened a stream per click, late and cut short), and a short buffer
-// keeps the delay from a key to its click small.
+// One output stream for the whole run, fed by its own thread: a click goes
+// into the stream at once instead of waiting for a new stream to open (a
+// player per sound opened a stream per click, late and cut short).
 void EscritorioQt::AbrirSalida() {
-    if (salida_) return;
-    QAudioFormat formato;
-    formato.setSampleRate(kTasaSonido);
-    formato.setChannelCount(1);
-    formato.setSampleFormat(QAudioFormat::Int16);
-    salida_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), formato);
-    salida_->setBufferSize(formato.bytesForDuration(kBufferMs * 1000));
-    dispositivo_ = salida_->start();  // null without an audio device: sounds are then silent
+    if (!salida_) salida_ = std::make_unique<SalidaSonido>(mezclador_, QMediaDevices::defaultAudioOutput());
 }
 
-// Writes as much of the mix as the stream takes; while nothing sounds the
-// stream is left to run dry and the timer stops.
-void EscritorioQt::Alimentar() {
-    if (!dispositivo_ || !mezclador_.Sonando()) {
-        alimentar_.stop();
-        return;
-    }
-    const qint64 libres = salida_->bytesFree() & ~qint64(1);
-    if (libres > 0) dispositivo_->write(mezclador_.Mezclar(libres));
+void EscritorioQt::AvisarIlegibles(const QStringList& motivos) {
+    if (motivos.isEmpty()) return;
+    const QString texto =
+        motivos.size() == 1
+            ? QStringLiteral("No se puede leer el archivo de sonido %1. En su lugar no sonará nada.").arg(motivos[0])
+            : QStringLiteral("No se pueden leer estos archivos de sonido, y en su lugar no sonará nada:\n\n%1")
+                  .arg(motivos.join(QLatin1Char('\n')));
+    Pitido();
+    Mensaje(QApplication::activeWindow(), Icono::Advertencia, QStringLiteral("Sonidos"), texto);
 }
 
 void EscritorioQt::PrepararSonidos(const QStringList& archivos) {
-    for (const QString& archivo : archivos) Cargar(archivo);
+    QStringList motivos;
+    for (const QString& archivo : archivos) {
+        const QString motivo = Cargar(archivo);
+        if (!motivo.isEmpty()) motivos << QStringLiteral("«%1» (%2)").arg(archivo, motivo);
+    }
     AbrirSalida();
+    AvisarIlegibles(motivos);
 }
 
+int EscritorioQt::Subejecuciones() const { return salida_ ? salida_->Subejecuciones() : 0; }
+
 void EscritorioQt::Reproducir(const QString& archivo) {
-    Cargar(archivo);
+    const QString motivo = Cargar(archivo);
     AbrirSalida();
-    mezclador_.Disparar(archivo);
-    Alimentar();
-    if (mezclador_.Sonando() && dispositivo_ && !alimentar_.isActive()) alimentar_.start();
+    if (mezclador_.Disparar(archivo)) salida_->Despertar();
+    AvisarIlegibles(motivo.isEmpty() ? QStringList() : QStringList{QStringLiteral("«%1» (%2)").arg(archivo, motivo)});
 }
 
 void EscritorioQt::TerminarPrograma() { QCoreApplication::exit(0); }

@@ -5,11 +5,9 @@
 #include "platform/Mezclador.h"
 
 #include <QStringList>
-#include <QTimer>
 #include <memory>
 
-class QAudioSink;
-class QIODevice;
+class SalidaSonido;
 
 // The real desktop: Qt's message boxes, clipboard, printer, browser and sound.
 class EscritorioQt final : public Escritorio {
@@ -19,8 +17,11 @@ public:
     ~EscritorioQt() override;
 
     // Loads these sound files and opens the audio output now, so the first
-    // click plays at once.
+    // click plays at once. Files that are there but cannot be read are named
+    // in one message; each file is named once per run.
     void PrepararSonidos(const QStringList& archivos);
+    // Times the audio output ran dry while a sound was playing.
+    int Subejecuciones() const;
 
     void Pitido() override;
     void Mensaje(QWidget* padre, Icono icono, const QString& titulo, const QString& texto) override;
@@ -36,15 +37,12 @@ public:
     void TerminarPrograma() override;
 
 private:
-    static constexpr int kBufferMs = 10;   // audio queued ahead of the output: a click's delay
-    static constexpr int kPeriodoMs = 3;   // refill period while a sound plays
-    void Cargar(const QString& archivo);
+    // Loads a file once; its reason when it is there but cannot be read.
+    QString Cargar(const QString& archivo);
     void AbrirSalida();
-    void Alimentar();
+    void AvisarIlegibles(const QStringList& motivos);
 
     QString carpeta_;
-    Mezclador mezclador_;
-    std::unique_ptr<QAudioSink> salida_;
-    QIODevice* dispositivo_ = nullptr;     // owned by salida_
-    QTimer alimentar_;
+    Mezclador mezclador_;                  // outlives salida_, which mixes from it
+    std::unique_ptr<SalidaSonido> salida_;
 };

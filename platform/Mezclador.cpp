@@ -1,70 +1,62 @@
 #include "platform/Mezclador.h"
 
-#include <QFile>
-#include <QtEndian>
-
 #include <algorithm>
 
-QByteArray LeerWav(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray todo = f.readAll();
-    if (todo.size() < 12 || !todo.startsWith("RIFF") || todo.mid(8, 4) != "WAVE") return {};
-    int canales = 0, tasa = 0, bits = 0, formato = 0;
-    for (qsizetype p = 12; p + 8 <= todo.size();) {
-        const QByteArray id = todo.mid(p, 4);
-        const qsizetype largo = qFromLittleEndian<quint32>(todo.constData() + p + 4);
-        const char* d = todo.constData() + p + 8;
-        if (largo < 0 || p + 8 + largo > todo.size()) return {};
-        if (id == "fmt " && largo >= 16) {
-            formato = qFromLittleEndian<quint16>(d);
-            canales = qFromLittleEndian<quint16>(d + 2);
-            tasa = static_cast<int>(qFromLittleEndian<quint32>(d + 4));
-            bits = qFromLittleEndian<quint16>(d + 14);
-        } else if (id == "data") {
-            if (formato != 1 || bits != 16 || tasa != kTasaSonido || (canales != 1 && canales != 2)) return {};
-            const qsizetype cuadros = largo / (2 * canales);
-            QByteArray mono(cuadros * 2, Qt::Uninitialized);
-            for (qsizetype i = 0; i < cuadros; ++i) {
-                int suma = 0;
-                for (int c = 0; c < canales; ++c) suma += qFromLittleEndian<qint16>(d + (i * canales + c) * 2);
-                qToLittleEndian<qint16>(static_cast<qint16>(suma / canales), mono.data() + i * 2);
-            }
-            return mono;
+bool Mezclador::Cargar(const QString& archivo, std::vector<qint16> muestras) {
+    const int n = publicadas_.load(std::memory_order_relaxed);
+    if (indices_.contains(archivo) || n >= kMaxVoces) return false;
+    voces_[static_cast<size_t>(n)].muestras = std::move(muestras);
+    indices_.insert(archivo, n);
+    publicadas_.store(n + 1, std::memory_order_release);  // the samples are visible before the voice
+    return true;
+}
+
+bool Mezclador::Disparar(const QString& archivo) {
+    const auto it = indices_.constFind(archivo);
+    if (it == indices_.cend()) return false;
+    Voz& voz = voces_[static_cast<size_t>(*it)];
+    if (voz.muestras.empty()) return false;
+    voz.peticiones.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+bool Mezclador::Sonando() const noexcept {
+    const int n = publicadas_.load(std::memory_order_acquire);
+    for (int v = 0; v < n; ++v) {
+        const Voz& voz = voces_[static_cast<size_t>(v)];
+        if (voz.posicion >= 0 || voz.peticiones.load(std::memory_order_relaxed) != voz.atendidas) return true;
+    }
+    return false;
+}
+
+qsizetype Mezclador::Mezclar(qint16* destino, qsizetype cuadros) noexcept {
+    const int n = publicadas_.load(std::memory_order_acquire);
+    for (int v = 0; v < n; ++v) {
+        Voz& voz = voces_[static_cast<size_t>(v)];
+        const quint32 peticiones = voz.peticiones.load(std::memory_order_relaxed);
+        if (peticiones != voz.atendidas) {
+            voz.atendidas = peticiones;
+            voz.posicion = 0;
         }
-        p += 8 + largo + (largo & 1);
     }
-    return {};
-}
-
-void Mezclador::Cargar(const QString& archivo, QByteArray muestras) {
-    if (!voces_.contains(archivo)) voces_.insert(archivo, Voz{std::move(muestras), -1});
-}
-
-void Mezclador::Disparar(const QString& archivo) {
-    auto it = voces_.find(archivo);
-    if (it != voces_.end() && !it->muestras.isEmpty()) it->posicion = 0;
-}
-
-bool Mezclador::Sonando() const {
-    return std::any_of(voces_.begin(), voces_.end(), [](const Voz& v) { return v.posicion >= 0; });
-}
-
-QByteArray Mezclador::Mezclar(qint64 bytes) {
-    const qint64 n = bytes / 2;
-    suma_.assign(static_cast<size_t>(n), 0);
-    for (Voz& v : voces_) {
-        if (v.posicion < 0) continue;
-        const qint64 total = v.muestras.size() / 2;
-        const qint64 m = std::min(n, total - v.posicion);
-        const char* origen = v.muestras.constData() + v.posicion * 2;
-        for (qint64 i = 0; i < m; ++i) suma_[static_cast<size_t>(i)] += qFromLittleEndian<qint16>(origen + i * 2);
-        v.posicion += m;
-        if (v.posicion >= total) v.posicion = -1;
+    constexpr qsizetype kBloque = 256;
+    int suma[kBloque];
+    qsizetype conSonido = 0;
+    for (qsizetype hecho = 0; hecho < cuadros; hecho += kBloque) {
+        const qsizetype m = std::min(kBloque, cuadros - hecho);
+        std::fill_n(suma, m, 0);
+        for (int v = 0; v < n; ++v) {
+            Voz& voz = voces_[static_cast<size_t>(v)];
+            if (voz.posicion < 0) continue;
+            const auto total = static_cast<qsizetype>(voz.muestras.size());
+            const qsizetype k = std::min(m, total - voz.posicion);
+            const qint16* origen = voz.muestras.data() + voz.posicion;
+            for (qsizetype i = 0; i < k; ++i) suma[i] += origen[i];
+            conSonido = std::max(conSonido, hecho + k);
+            voz.posicion += k;
+            if (voz.posicion >= total) voz.posicion = -1;
+        }
+        for (qsizetype i = 0; i < m; ++i) destino[hecho + i] = static_cast<qint16>(std::clamp(suma[i], -32768, 32767));
     }
-    QByteArray datos(n * 2, Qt::Uninitialized);
-    for (qint64 i = 0; i < n; ++i)
-        qToLittleEndian<qint16>(static_cast<qint16>(std::clamp(suma_[static_cast<size_t>(i)], -32768, 32767)),
-                                datos.data() + i * 2);
-    return datos;
+    return conSonido;
 }

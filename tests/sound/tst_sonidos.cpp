@@ -1,3 +1,4 @@
+#include "platform/SonidoWav.h"
 #include "sound/EsquemaSonidos.h"
 
 #include <QFile>
@@ -164,6 +165,11 @@ private slots:
         for (qint16 m : w.muestras) pico = std::max(pico, std::abs(int(m)));
         QVERIFY2(pico < 32768 * 9 / 10, qPrintable(QString::number(pico)));
         QVERIFY(pico > 32768 / 10);  // and not inaudibly quiet
+
+        // The program's own decoder plays it sample for sample.
+        const SonidoWav leido = LeerSonidoWav(Carpeta() + "/" + archivo);
+        QCOMPARE(leido.error, QString());
+        QCOMPARE(QList<qint16>(leido.muestras.begin(), leido.muestras.end()), w.muestras);
     }
 
     // Twelve choices must sound like twelve different sounds, not one sound at
