@@ -2,6 +2,7 @@
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
 #include "platform/Contexto.h"
+#include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
 #include "platform/RutaSonido.h"
 #include "platform/TraduccionesQt.h"
@@ -54,6 +55,8 @@ int main(int argc, char* argv[]) {
     // (the classroom's), and for nobody else to read: they hold students' data.
     ::umask(S_IRWXO);
 #endif
+    // Dead keys must compose whatever locale the program was started in.
+    composicion::Preparar();
     QApplication aplicacion(argc, argv);
     CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
     QGuiApplication::setDesktopFileName(QStringLiteral("es.pulsaria.Pulsaria2"));

@@ -1,5 +1,7 @@
 #include "course/frmMecanografia.h"
 
+#include "course/FiltroTecleo.h"
+
 #include "content/Contenido.h"
 #include "course/ReglasCurso.h"
 #include "course/frmMensajes.h"
@@ -136,6 +138,7 @@ void frmMecanografia::crearControles() {
     sstFichas->setExpanding(false);
     for (const char16_t* t : {u"Nuevo alumno", u" Lista de alumnos", u"Ayuda", u"Acerca de...", u"Salir", u"Tab 5"})
         sstFichas->addTab(QString::fromUtf16(t));
+    sstFichas->setTabVisible(kFichaReposo, false);  // the rest tab is selected, never drawn
     sstFichas->setCurrentIndex(kFichaReposo);
 
     Picture1 = Etiqueta(this, RectTw(10290, 0, 1725, 465), QStringLiteral("Pulsaria 2.0"), kAzulOscuro,
@@ -300,10 +303,24 @@ void frmMecanografia::conectar() {
             OcultarAviso();
             sstFichas->setCurrentIndex(ficha);
         });
+    // Keys and composed characters reach the engine through one filter; the
+    // window's own filter below runs first for the mouse and the notice.
+    auto* filtro = new FiltroTecleo(this);
+    filtro->AgregarCaja(txtTexto);
+    filtro->AgregarOrigen(cmdAviso);
+    filtro->alBajar = [this](const QKeyEvent& tecla) { return TeclaAbajo(tecla); };
+    filtro->alCaracter = [this](QChar k) {
+        if (previsualizar_) ProcesarCaracter(k);
+    };
+    filtro->alSoltar = [this] { SoltarTecla(); };
+    filtro->alTerminar = [this] {
+        if (!previsualizar_) return;
+        if (txtTexto->isEnabled()) txtTexto->moveCursor(QTextCursor::End);  // every key moves only to the end
+        Mostrar();
+    };
     txtTexto->installEventFilter(this);
     txtTexto->viewport()->installEventFilter(this);
     cmdAviso->installEventFilter(this);
-    installEventFilter(this);
 }
 
 void frmMecanografia::Cargar() {
@@ -383,24 +400,6 @@ void frmMecanografia::SubrutinaSonidos() {
 bool frmMecanografia::eventFilter(QObject* objeto, QEvent* evento) {
     const bool caja = objeto == txtTexto || objeto == txtTexto->viewport();
     switch (evento->type()) {
-    case QEvent::KeyPress:
-        if (objeto == cmdAviso) OcultarAviso();
-        ProcesarTecla(static_cast<QKeyEvent*>(evento));
-        return true;
-    case QEvent::KeyRelease:
-        if (!static_cast<QKeyEvent*>(evento)->isAutoRepeat()) SoltarTecla();
-        return true;
-    case QEvent::ShortcutOverride:
-        evento->accept();  // every key is ours: no shortcut may take it
-        return true;
-    case QEvent::InputMethod: {
-        // Characters composed by the desktop (a dead key, then a vowel)
-        // arrive here instead of as key presses.
-        const QString texto = static_cast<QInputMethodEvent*>(evento)->commitString();
-        for (QChar c : texto) ProcesarCaracter(c);
-        Mostrar();
-        return true;
-    }
     case QEvent::FocusIn:
         if (objeto == cmdAviso) OcultarAviso();
         return false;
@@ -431,13 +430,14 @@ void frmMecanografia::Clic(Qt::MouseButton boton, QPoint global) {
     if (boton == Qt::RightButton) mnuEmergente->popup(global);
 }
 
-void frmMecanografia::ProcesarTecla(QKeyEvent* evento) {
-    if (!previsualizar_) return;  // the box is locked meanwhile: the key goes nowhere
-    const int clave = evento->key();
-
-    // Key down.
+// Key down, before the key's characters (if any) reach ProcesarCaracter.
+// Returns false when they must not.
+bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
+    if (!previsualizar_) return false;  // the box is locked meanwhile: the key goes nowhere
+    if (cmdAviso->hasFocus()) OcultarAviso();
+    const int clave = evento.key();
     ctx_.escritorio.VaciarPortapapeles();
-    const Qt::KeyboardModifiers m = evento->modifiers();
+    const Qt::KeyboardModifiers m = evento.modifiers();
     int estado = (m & Qt::ShiftModifier ? MotorTeclas::kShift : 0) | (m & Qt::ControlModifier ? MotorTeclas::kControl : 0) |
                  (m & Qt::AltModifier ? MotorTeclas::kAlt : 0);
     if (m & Qt::GroupSwitchModifier || clave == Qt::Key_AltGr) estado |= MotorTeclas::kControl | MotorTeclas::kAlt;
@@ -450,29 +450,14 @@ void frmMecanografia::ProcesarTecla(QKeyEvent* evento) {
     if (bajada.finDeEjercicio) {
         Mostrar();
         FinDeEjercicio();
-        Mostrar();
-        return;
+        return false;
     }
     switch (clave) {
-    case Qt::Key_F1: OcultarAviso(); sstFichas->setCurrentIndex(2); return;
-    case Qt::Key_F2: TeclaF2(); return;
-    case Qt::Key_F4: EmpezarDeNuevo(); return;
-    default: break;
+    case Qt::Key_F1: OcultarAviso(); sstFichas->setCurrentIndex(2); return false;
+    case Qt::Key_F2: TeclaF2(); return false;
+    case Qt::Key_F4: EmpezarDeNuevo(); return false;
+    default: return true;
     }
-
-    // The character of the key, if it has one.
-    QString texto;
-    switch (clave) {
-    case Qt::Key_Return: case Qt::Key_Enter: texto = QStringLiteral("\r"); break;
-    case Qt::Key_Backspace: texto = QStringLiteral("\b"); break;
-    case Qt::Key_Tab: case Qt::Key_Backtab: texto = QStringLiteral("\t"); break;
-    case Qt::Key_Escape: texto = QStringLiteral("\x1b"); break;
-    case Qt::Key_Delete: break;
-    default: texto = evento->text(); break;
-    }
-    for (QChar c : texto) ProcesarCaracter(c);
-    if (txtTexto->isEnabled()) txtTexto->moveCursor(QTextCursor::End);  // every key moves only to the end
-    Mostrar();
 }
 
 void frmMecanografia::ProcesarCaracter(QChar k) {

@@ -138,7 +138,7 @@ private:
     void crearMenus();
     void conectar();
 
-    void ProcesarTecla(QKeyEvent* evento);
+    bool TeclaAbajo(const QKeyEvent& evento);
     void ProcesarCaracter(QChar k);
     void SoltarTecla();
     void Clic(Qt::MouseButton boton, QPoint global);

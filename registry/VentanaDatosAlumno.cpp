@@ -36,17 +36,33 @@ void CajaVariasLineas::PonerTextoFicha(const QString& texto) {
     setPlainText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-// As a length-limited box does: what goes past the field is refused.
+// As a length-limited box does: what goes past the field is cut off. The
+// change is what lies between the common start and end of the old and the
+// new text; of its inserted part only what fits the field is kept (a line
+// break takes two places, as the record stores it).
 void CajaVariasLineas::Limitar() {
-    if (TextoFicha().size() <= limite_) {
-        valido_ = toPlainText();
+    const QString nuevo = toPlainText();
+    auto largo = [](QStringView t) { return t.size() + t.count(u'\n'); };
+    if (largo(nuevo) <= limite_) {
+        valido_ = nuevo;
         return;
     }
-    const int posicion = textCursor().position();
+    qsizetype inicio = 0;
+    while (inicio < nuevo.size() && inicio < valido_.size() && nuevo[inicio] == valido_[inicio]) ++inicio;
+    qsizetype fin = 0;
+    while (fin < nuevo.size() - inicio && fin < valido_.size() - inicio &&
+           nuevo[nuevo.size() - 1 - fin] == valido_[valido_.size() - 1 - fin])
+        ++fin;
+    const QStringView cabeza = QStringView(nuevo).left(inicio), cola = QStringView(nuevo).right(fin);
+    const QStringView insertado = QStringView(nuevo).mid(inicio, nuevo.size() - inicio - fin);
+    qsizetype libre = limite_ - largo(cabeza) - largo(cola), cabe = 0;
+    while (cabe < insertado.size() && (insertado[cabe] == u'\n' ? 2 : 1) <= libre)
+        libre -= insertado[cabe++] == u'\n' ? 2 : 1;
+    valido_ = cabeza.toString() + insertado.left(cabe).toString() + cola.toString();
     const QSignalBlocker bloqueo(this);
     setPlainText(valido_);
     QTextCursor cursor = textCursor();
-    cursor.setPosition(std::min<int>(posicion, static_cast<int>(valido_.size())));
+    cursor.setPosition(static_cast<int>(inicio + cabe));
     setTextCursor(cursor);
 }
 

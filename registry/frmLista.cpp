@@ -8,6 +8,9 @@
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
+#include "practice/frmModelos.h"
+#include "practice/frmOtro.h"
+#include "practice/frmPersonal.h"
 #include "registry/frmFicha.h"
 #include "sound/frmSonidos.h"
 #include "sound/EsquemaSonidos.h"
@@ -288,6 +291,7 @@ int frmLista::Abrir() {
         const QSignalBlocker bloqueo(comListaSon);
         comListaSon->setCurrentIndex(p.SelecSonido);
     }
+    ElegirSonido(p.SelecSonido);  // as a choice of the entry: the main window's mark follows it
     p.OcultarAviso();
     txtContrasenaL->setFocus();
 
@@ -551,19 +555,6 @@ void frmLista::AbrirPracticaVelocidad() {
     NoDisponible(QStringLiteral("La práctica de las pruebas de velocidad aún no está disponible en esta versión del "
                                 "programa."));
 }
-void frmLista::AbrirOtro() {
-    NoDisponible(QStringLiteral("La práctica del ejercicio que desees aún no está disponible en esta versión del "
-                                "programa."));
-}
-void frmLista::AbrirComplementario() {
-    NoDisponible(QStringLiteral("Los ejercicios complementarios aún no están disponibles en esta versión del "
-                                "programa."));
-}
-void frmLista::AbrirPersonal() {
-    NoDisponible(QStringLiteral("Los ejercicios personalizados aún no están disponibles en esta versión del "
-                                "programa."));
-}
-
 void frmLista::NoDisponible(const QString& texto) {
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"), texto);
 }
@@ -577,4 +568,36 @@ void frmLista::MostrarError(const QString& texto) {
     ctx_.escritorio.Pitido();
     QWidget* padre = isVisible() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(ctx_.principal);
     ctx_.escritorio.Mensaje(padre, Escritorio::Icono::Error, QStringLiteral("Lista de alumnos"), texto);
+}
+
+// ---- Practice windows ------------------------------------------------------------
+
+// Before a practice window opens: the student's name on the main window and
+// the window's name on its tab (the practice window gives the tab back).
+void frmLista::PrepararPractica(const QString& rotulo) {
+    frmMecanografia& p = *ctx_.principal;
+    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
+    p.RotularFichaActual(rotulo);
+}
+
+void frmLista::AbrirOtro() {
+    PrepararPractica(QStringLiteral("Selección"));
+    frmOtro otro(ctx_, this);
+    ctx_.escritorio.EjecutarModal(otro);
+}
+
+void frmLista::AbrirComplementario() {
+    PrepararPractica(QStringLiteral("Complemento"));
+    frmModelos modelos(ctx_, this);
+    ctx_.escritorio.EjecutarModal(modelos);
+}
+
+void frmLista::AbrirPersonal() {
+    PrepararPractica(QStringLiteral("Personalizado"));
+    frmPersonal personal(ctx_, this);
+    ctx_.escritorio.EjecutarModal(personal);
+}
+
+void frmLista::EnfocarContrasena() {
+    if (isVisible()) txtContrasenaL->setFocus();
 }

@@ -30,6 +30,8 @@ public:
     void GrabarProgreso(const CambioProgreso& cambios);
     // The practice state, set by the practice windows before they close.
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
+    // The keys go back to the password box (after a practice window).
+    void EnfocarContrasena();
 
     void done(int resultado) override;
 
@@ -78,6 +80,9 @@ private:
     // Parts of the course whose windows come later: each says so for now.
     void EmpezarPruebas();
     void AbrirPracticaVelocidad();
+
+    // The practice windows, opened over the list.
+    void PrepararPractica(const QString& rotulo);
     void AbrirOtro();
     void AbrirComplementario();
     void AbrirPersonal();

@@ -2,6 +2,8 @@
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QtTest>
 
 using namespace std::chrono;
@@ -50,6 +52,7 @@ private slots:
         QCOMPARE(principal.lblNombre->text(), "");
         QVERIFY(principal.cmdAviso->isHidden());
         QCOMPARE(principal.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
+        QVERIFY(!principal.sstFichas->isTabVisible(frmMecanografia::kFichaReposo));  // selected, not drawn
         QCOMPARE(principal.sstFichas->tabText(1), " Lista de alumnos");
         QVERIFY(principal.BloqueoTexto);
         QCOMPARE(principal.cadena.size(), 55);
@@ -227,6 +230,35 @@ private slots:
         QCOMPARE(b.principal.txtTexto->textCursor().position(), 3);
         Escribir(b.caja(), QStringLiteral("f"));
         QCOMPARE(b.principal.txtTexto->toPlainText(), "asdf");
+        QCOMPARE(b.principal.errores, 0);
+    }
+
+    // Only typed characters enter the box: a dropped text is refused, and an
+    // Alt chord is no character (its key still shows), while Alt Gr as
+    // Control + Alt types its sign.
+    void soltarYAcordesAlt() {
+        BancoPrincipal b;
+        b.Empezar(QStringLiteral("@a") + kLinea.mid(2));
+        QWidget* vista = b.principal.txtTexto->viewport();
+        QMimeData datos;
+        datos.setText(QStringLiteral("asdf"));
+        const QPointF centro = vista->rect().center();
+        QDragEnterEvent entrar(centro.toPoint(), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vista, &entrar);
+        QVERIFY(!entrar.isAccepted());
+        QDropEvent soltar(centro, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vista, &soltar);
+        QCOMPARE(b.principal.txtTexto->toPlainText(), QString());
+
+        QKeyEvent alt(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+        QApplication::sendEvent(b.caja(), &alt);
+        QVERIFY(b.principal.lblTecla[87]->Marco());
+        QCOMPARE(b.principal.pulsaciones, 0);
+        QCOMPARE(b.principal.txtTexto->toPlainText(), QString());
+        Pulsar(b.caja(), Qt::Key_2, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+        Escribir(b.caja(), QStringLiteral("a"));
+        QCOMPARE(b.principal.txtTexto->toPlainText(), "@a");
+        QCOMPARE(b.principal.pulsatotal, 2);
         QCOMPARE(b.principal.errores, 0);
     }
 

@@ -1,3 +1,4 @@
+#include "platform/Composicion.h"
 #include "platform/Fechas.h"
 #include "platform/Numeros.h"
 #include "platform/cp1252.h"
@@ -66,6 +67,40 @@ private slots:
         QCOMPARE(cp1252::Normalizar(QChar(0x0151)), QChar(u'?'));  // ő is not in the code page
         QVERIFY(!cp1252::Representable(QChar(0x3042)));
         QVERIFY(cp1252::Representable(QChar(u'ü')));
+    }
+
+    // A locale whose compose table loads is left alone; one without a table
+    // (an ungenerated name) gets the UTF-8 table.
+    void composicion_data() {
+        QTest::addColumn<QByteArray>("lang");
+        QTest::addColumn<QByteArray>("xcomposefile");
+        QTest::addColumn<bool>("cambia");
+        QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << false;
+        QTest::newRow("es_ES.UTF-8") << QByteArray("es_ES.UTF-8") << QByteArray() << false;
+        QTest::newRow("es_ES, no table") << QByteArray("es_ES") << QByteArray() << true;
+        QTest::newRow("bad XCOMPOSEFILE, no table")
+            << QByteArray("es_ES") << QByteArray("/nonexistent/Compose") << true;
+    }
+    void composicion() {
+        QFETCH(QByteArray, lang);
+        QFETCH(QByteArray, xcomposefile);
+        QFETCH(bool, cambia);
+        const QByteArray nombres[] = {"LC_ALL", "LC_CTYPE", "LANG", "XCOMPOSEFILE"};
+        QByteArray antes[4];
+        for (int i = 0; i < 4; ++i) antes[i] = qgetenv(nombres[i]);
+        auto restaurar = qScopeGuard([&] {
+            for (int i = 0; i < 4; ++i) antes[i].isNull() ? qunsetenv(nombres[i]) : qputenv(nombres[i], antes[i]);
+        });
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_CTYPE");
+        qputenv("LANG", lang);
+        xcomposefile.isEmpty() ? qunsetenv("XCOMPOSEFILE") : qputenv("XCOMPOSEFILE", xcomposefile);
+        QCOMPARE(composicion::LocaleDeComposicion(), lang);
+        QCOMPARE(composicion::HayTabla(), !cambia);
+        QVERIFY(composicion::Preparar());
+        QVERIFY(composicion::HayTabla());
+        QCOMPARE(qgetenv("XCOMPOSEFILE") != xcomposefile, cambia);
+        if (cambia) QCOMPARE(QString::fromLocal8Bit(qgetenv("XCOMPOSEFILE")), composicion::TablaUtf8());
     }
 };
 

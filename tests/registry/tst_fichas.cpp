@@ -3,6 +3,7 @@
 #include "registry/frmNuevo.h"
 #include "tests/support/BancoRegistro.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 using Icono = Escritorio::Icono;
@@ -151,6 +152,39 @@ private slots:
         QCOMPARE(v.txtRepiteContra->text(), "abc");
         QTest::mouseClick(v.txtRepiteContra, Qt::LeftButton);
         QCOMPARE(v.txtRepiteContra->text(), QString());
+    }
+
+    // An over-long paste into a multi-line box keeps what fits the field, at
+    // the caret, and the text after the caret stays.
+    void pegar_cortado_data() {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("address, empty") << "direccion" << QString(120, 'x') << QString(90, 'x');
+        QTest::newRow("address, between letters")
+            << "direccion" << "1\n2\n" + QString(100, 'y') << "ab1\r\n2\r\n" + QString(80, 'y') + "cd";
+        QTest::newRow("school") << "centro" << QString(70, 'z') << QString(56, 'z') + "abcd";
+    }
+    void pegar_cortado() {
+        QFETCH(QString, caja);
+        QFETCH(QString, pegado);
+        QFETCH(QString, esperado);
+        BancoRegistro b;
+        frmNuevo v(b.ctx, &b.principal);
+        v.show();
+        CajaVariasLineas* c = caja == "direccion" ? v.txtDireccion : v.txtCentro;
+        if (caja == "direccion" && pegado.startsWith('1')) {
+            Teclear(c, "abcd");
+            QTest::keyClick(c, Qt::Key_Left);
+            QTest::keyClick(c, Qt::Key_Left);
+        } else if (caja == "centro") {
+            Teclear(c, "abcd");
+            QTest::keyClick(c, Qt::Key_Home);
+        }
+        QApplication::clipboard()->setText(pegado);
+        QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(c->TextoFicha(), esperado);
+        QVERIFY(c->TextoFicha().size() <= (caja == "direccion" ? 90 : 60));
     }
 
     // A name of blanks is not empty: stored as blanks, listed as an empty name.

@@ -59,6 +59,9 @@ private slots:
             QCOMPARE(l.lblNivelL->text(), "1");
             QCOMPARE(l.Label4->text(), "Ejercicio");
             QCOMPARE(l.comListaSon->currentIndex(), 2);
+            QVERIFY(b.principal.mnuSinsonidotecla->isChecked());  // the menu mark follows the entry
+            QVERIFY(!b.principal.mnuContodossonidos->isChecked());
+            QCOMPARE(b.principal.SelecSonido, 2);
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);
             QVERIFY(l.lblMensaje->isHidden());
             QVERIFY(!b.principal.CajaHabilitada());
@@ -256,9 +259,6 @@ private slots:
         QTest::addColumn<int>("boton");
         QTest::newRow("prueba de velocidad") << 3 << "clave3" << int(Empezar);
         QTest::newRow("curso terminado") << 4 << "clave4" << int(Empezar);
-        QTest::newRow("cmdOtro") << 1 << "Clave1" << int(Otro);
-        QTest::newRow("cmdComplementario") << 1 << "Clave1" << int(Complementario);
-        QTest::newRow("cmdPersonal") << 1 << "Clave1" << int(Personal);
         QTest::newRow("cmdVelocidad") << 1 << "Clave1" << int(Velocidad);
     }
     void no_disponible() {

@@ -1,0 +1,181 @@
+#include "practice/frmModelos.h"
+
+#include "content/Contenido.h"
+#include "course/frmMecanografia.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "platform/Estilo.h"
+#include "platform/Iconos.h"
+#include "platform/Numeros.h"
+#include "platform/Twips.h"
+#include "practice/BarraLimite.h"
+#include "practice/Limites.h"
+#include "registry/frmLista.h"
+#include "sound/EsquemaSonidos.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+using namespace estilo;
+
+// Where the five lists stand: three of ten lines on the left, two of five on
+// the right above the limits.
+struct Hueco {
+    int x, y, lineas;
+};
+constexpr Hueco kHuecos[] = {{}, {120, 60, 10}, {120, 2970, 10}, {120, 5880, 10}, {7380, 60, 5}, {7380, 1860, 5}};
+constexpr int kAnchoMarco = 7140;
+constexpr int kAltoLinea = 240;
+
+}  // namespace
+
+frmModelos::frmModelos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
+    crearControles();
+    conectar();
+    Cargar();
+}
+
+void frmModelos::crearControles() {
+    setWindowTitle(QStringLiteral("Ejercicios complementarios"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(14640), Tw(8820));
+    setAutoFillBackground(true);
+    Colores(this, QPalette::Window, kNaranjaClaro, QPalette::WindowText, Qt::black);
+
+    for (int i = 1; i <= Contenido::NumeroListasComplementarias() && i <= 5; ++i) {
+        const Hueco& h = kHuecos[i];
+        auto* marco = new QGroupBox(Contenido::TituloListaComplementaria(i), this);
+        marco->setFont(FuenteSans(9.75));
+        marco->setGeometry(RectTw(h.x, h.y, kAnchoMarco, h.lineas * kAltoLinea + 420));
+        auto* lista = new QListWidget(marco);
+        lista->setGeometry(RectTw(90, 300, kAnchoMarco - 180, h.lineas * kAltoLinea + 60));
+        lista->setFont(FuenteFija(9, false));
+        lista->setUniformItemSizes(true);
+        lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Colores(lista, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
+        for (int n = 1; n <= Contenido::LineasComplementarias(i); ++n)
+            lista->addItem(Contenido::LineaComplementaria(i, n));
+        Frame[i] = marco;
+        lstModelo[i] = lista;
+    }
+
+    auto rotulo = [this](const QString& texto, QRect r) {
+        auto* l = new QLabel(texto, this);
+        l->setGeometry(r);
+        l->setFont(FuenteSans(9.75));
+        return l;
+    };
+    auto barra = [this](QRect r, int minimo, int maximo, int valor) {
+        auto* b = new BarraLimite(minimo, maximo, valor, this);
+        b->setGeometry(r);
+        return b;
+    };
+    Label2 = rotulo(QStringLiteral("Tiempo:"), RectTw(7560, 4500, 2400, 300));
+    lblTiemComple = rotulo(QStringLiteral("5 minutos"), RectTw(7560, 4860, 2400, 360));
+    vsbTiempocomple = barra(RectTw(10080, 4320, 300, 1200), Limites::MinimoMinutos, Limites::MaximoMinutos,
+                            Limites::MinutosIniciales);
+    Label3 = rotulo(QStringLiteral("Porcentaje de error:"), RectTw(10920, 4500, 2760, 300));
+    lblPorcenComple = rotulo(QStringLiteral("5%"), RectTw(10920, 4860, 2400, 360));
+    vsbPorcenerrorcomple = barra(RectTw(13800, 4320, 300, 1200), Limites::MinimoPorcentaje, Limites::MaximoPorcentaje,
+                                 Limites::PorcentajeInicial);
+    for (QLabel* l : {lblTiemComple, lblPorcenComple}) {
+        l->setFont(FuenteSans(12));
+        Colores(l, QPalette::Window, kNaranjaClaro, QPalette::WindowText, kAzulOscuro);
+    }
+
+    auto boton = [this](const QString& texto, int x) {
+        auto* b = new QPushButton(texto, this);
+        b->setGeometry(RectTw(x, 6480, 2400, 540));
+        b->setFont(FuenteSans(9.75));
+        b->setAutoDefault(true);  // a button with the focus answers Enter
+        return b;
+    };
+    cmdCopiar = boton(QStringLiteral("COPIAR"), 7860);
+    cmdCancelar = boton(QStringLiteral("CANCELAR"), 10620);
+    cmdCancelar->setDefault(true);  // Enter and Esc both cancel
+    picAyuda = new QPushButton(this);
+    picAyuda->setIcon(IconoAyuda());
+    picAyuda->setIconSize(QSize(24, 24));
+    picAyuda->setGeometry(RectTw(13620, 6525, 450, 450));
+    picAyuda->setToolTip(QStringLiteral("AYUDA"));
+    picAyuda->setAutoDefault(false);
+
+    installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void frmModelos::conectar() {
+    for (int i = 1; i <= 5; ++i) {
+        if (!lstModelo[i]) continue;
+        connect(lstModelo[i], &QListWidget::itemClicked, this, [this, i] {
+            listaSeleccionada_ = i;
+            cmdCopiar->setFocus();
+        });
+    }
+    connect(vsbTiempocomple, &BarraLimite::Cambio, this, &frmModelos::CambioTiempo);
+    connect(vsbPorcenerrorcomple, &BarraLimite::Cambio, this, &frmModelos::CambioPorcentaje);
+    connect(cmdCopiar, &QPushButton::clicked, this, &frmModelos::Copiar);
+    connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(picAyuda, &QPushButton::clicked, this, [this] {
+        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
+        AbrirAyuda();
+        cmdCopiar->setFocus();
+    });
+}
+
+void frmModelos::Cargar() {
+    listaSeleccionada_ = 0;
+    Limites::PonerIniciales(*ctx_.principal);
+}
+
+void frmModelos::CambioTiempo(int minutos) {
+    Limites::PonerTiempo(*ctx_.principal, minutos);
+    lblTiemComple->setText(Limites::TextoMinutos(minutos));
+    cmdCopiar->setFocus();
+}
+
+void frmModelos::CambioPorcentaje(int porcentaje) {
+    frmMecanografia& p = *ctx_.principal;
+    p.porcenmax = porcentaje + 1;
+    lblPorcenComple->setText(ConSigno(p.porcenmax - 1) + QLatin1Char('%'));
+    cmdCopiar->setFocus();
+}
+
+void frmModelos::Copiar() {
+    if (listaSeleccionada_ == 0) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Advertencia, QStringLiteral("Modelo sin seleccionar"),
+                                QStringLiteral("Selecciona un modelo."));
+        cmdCopiar->setFocus();
+        return;
+    }
+    const QListWidgetItem* linea = lstModelo[listaSeleccionada_]->currentItem();
+    ctx_.lista->PonerEstadoPractica(QStringLiteral("C"), QStringLiteral("C"));
+    frmMecanografia& p = *ctx_.principal;
+    p.complemen = true;
+    p.textocomplementario = linea ? QString(linea->text()).replace(QLatin1Char('&'), QStringLiteral("&&")) : QString();
+    accept();
+}
+
+bool frmModelos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        AbrirAyuda();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void frmModelos::done(int resultado) {
+    // The list renamed its tab "Complemento" before opening this window.
+    ctx_.principal->DevolverRotuloLista();
+    QDialog::done(resultado);
+    ctx_.lista->EnfocarContrasena();
+}
+
+// The help window comes with its own work; meanwhile the user is told.
+void frmModelos::AbrirAyuda() {
+    ctx_.escritorio.Mensaje(
+        this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
+        QStringLiteral("La ayuda sobre «Ejercicios complementarios» no está disponible en esta versión."));
+}
