@@ -13,3 +13,8 @@ inline FichaAlumno AlumnoConcurrente(const QString& prefijo, int i) {
 }
 
 inline QString ClaveConcurrente(const QString& prefijo, int i) { return QStringLiteral("c%1%2").arg(prefijo).arg(i); }
+
+// Custom line i of a copy that archives under `prefijo`: 55 characters.
+inline QString LineaConcurrente(const QString& prefijo, int i) {
+    return QStringLiteral("%1%2 ").arg(prefijo).arg(i).leftJustified(55, QLatin1Char('x'));
+}

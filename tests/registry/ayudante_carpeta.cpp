@@ -1,9 +1,11 @@
 // A second copy of the program at work on a folder, for the tests that need
 // separate processes:
 //   ayudante_carpeta alta CARPETA PREFIJO N   registers N students PREFIJO1..PREFIJON
+//   ayudante_carpeta archivar CARPETA PREFIJO N   archives N custom lines PREFIJO1..PREFIJON
 //   ayudante_carpeta retener CARPETA          takes the folder's lock and keeps it
 //   ayudante_carpeta preparar CARPETA         prepares the folder for a first start
 #include "AlumnoConcurrente.h"
+#include "practice/ArchivoPersonal.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
 #include "registry/CerrojoCarpeta.h"
@@ -20,6 +22,17 @@ int main(int argc, char* argv[]) {
         ArchivoAlumnos archivo(args[2]);
         for (int i = 1; i <= args[4].toInt(); ++i) {
             const auto n = archivo.AltaFicha(AlumnoConcurrente(args[3], i), ClaveConcurrente(args[3], i));
+            if (!n) {
+                std::fprintf(stderr, "%s\n", qUtf8Printable(n.Error()));
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("archivar")) {
+        ArchivoPersonal archivo(args[2]);
+        for (int i = 1; i <= args[4].toInt(); ++i) {
+            const auto n = archivo.ArchivarPersonal(LineaConcurrente(args[3], i));
             if (!n) {
                 std::fprintf(stderr, "%s\n", qUtf8Printable(n.Error()));
                 return 1;

@@ -2,6 +2,7 @@
 // start, and the lock that keeps their changes apart, tested across real
 // processes.
 #include "AlumnoConcurrente.h"
+#include "practice/ArchivoPersonal.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
 #include "registry/CerrojoCarpeta.h"
@@ -172,6 +173,32 @@ private slots:
         }
         QCOMPARE(vistos.size(), 2 * kCada);
         QVERIFY(!QFile::exists(carpeta.filePath(CerrojoCarpeta::kArchivo)));
+    }
+
+    // The archive of custom lines, shared the same way: two copies archiving
+    // at once lose no line and leave the count right.
+    void dosCopiasArchivanALaVez() {
+        QTemporaryDir carpeta;
+        constexpr int kCada = 50;
+        auto a = Ayudante({QStringLiteral("archivar"), carpeta.path(), QStringLiteral("A"), QString::number(kCada)});
+        auto b = Ayudante({QStringLiteral("archivar"), carpeta.path(), QStringLiteral("B"), QString::number(kCada)});
+        for (QProcess* p : {a.get(), b.get()}) {
+            QVERIFY(p->waitForFinished(300'000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const auto lineas = ArchivoPersonal(carpeta.path()).LeerArchivados();
+        QVERIFY2(lineas, qPrintable(lineas.Error()));
+        QCOMPARE(lineas->size(), 2 * kCada);
+        QStringList esperadas;
+        for (int i = 1; i <= kCada; ++i)
+            esperadas << LineaConcurrente(QStringLiteral("A"), i) << LineaConcurrente(QStringLiteral("B"), i);
+        QStringList vistas = *lineas;
+        QCOMPARE(QSet<QString>(vistas.begin(), vistas.end()), QSet<QString>(esperadas.begin(), esperadas.end()));
+        for (const QString& prefijo : {QStringLiteral("A"), QStringLiteral("B")}) {
+            const QStringList propias = vistas.filter(QRegularExpression(QStringLiteral("^%1\\d+ ").arg(prefijo)));
+            QCOMPARE(propias.size(), kCada);
+            for (int i = 1; i <= kCada; ++i) QCOMPARE(propias[i - 1], LineaConcurrente(prefijo, i));
+        }
     }
 
     // A copy killed while it holds the lock: the lock stops others while the
