@@ -60,13 +60,20 @@ arrancar() {
   (cd "$casa" && HOME=$casa XDG_CONFIG_HOME= XDG_DATA_HOME= PULSARIA2_CARPETA=$carpeta \
      exec "$usr/bin/Pulsaria2" 2>"$tmp/salida") &
   programa=$!
-  local acerca
-  acerca=$(timeout 60 xdotool search --sync --onlyvisible --name '^Acerca del Curso de Mecanografía Pulsaria 2.0$' | head -1) \
+  timeout 60 xdotool search --sync --onlyvisible --name '^Acerca del Curso de Mecanografía Pulsaria 2.0$' >/dev/null \
     || fallo "no aparece el cuadro Acerca de"
   [ -f "$carpeta/Ultimop.dat" ] || fallo "no se ha creado $carpeta con Ultimop.dat"
   [ "$(od -An -c "$carpeta/Ultimop.dat" | tr -s ' ')" = " 0 \r \n" ] || fallo "Ultimop.dat no contiene 0"
   sleep 1  # the sounds load while the box is open
-  xdotool key --window "$acerca" Return
+  # ACEPTAR; Qt may replace the window it first mapped, so the box is looked up again until the key lands.
+  local acerca cerrado=""
+  for _ in $(seq 30); do
+    acerca=$(xdotool search --onlyvisible --name '^Acerca del Curso de Mecanografía Pulsaria 2.0$' | tail -1 || true)
+    if [ -z "$acerca" ]; then cerrado=1; break; fi
+    xdotool key --window "$acerca" Return 2>/dev/null || true
+    sleep 1
+  done
+  [ -n "$cerrado" ] || fallo "no se puede cerrar el cuadro Acerca de"
   timeout 60 xdotool search --sync --onlyvisible --name '\(ejercicios\)$' >/dev/null \
     || fallo "no aparece la ventana principal"
   kill "$programa"
