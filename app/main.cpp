@@ -1,4 +1,5 @@
 #include "app/LineaOrdenes.h"
+#include "app/NuevaContrasena.h"
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
 #include "platform/Contexto.h"
@@ -6,15 +7,18 @@
 #include "platform/EscritorioQt.h"
 #include "platform/RutaSonido.h"
 #include "platform/TraduccionesQt.h"
+#include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -33,6 +37,28 @@ void Escribir(std::FILE* salida, const QString& texto) {
     std::fflush(salida);
 }
 
+// Passwords still in the clear (a student file of the older version) are
+// protected as a whole before anyone logs in; a deletion cut short is finished.
+void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
+    std::unique_ptr<QProgressDialog> progreso;
+    const auto avance = [&](int hechas, int total) {
+        if (!progreso) {
+            progreso = std::make_unique<QProgressDialog>(
+                QStringLiteral("Protegiendo las contraseñas de los alumnos..."), QString(), 0, total);
+            progreso->setWindowTitle(QStringLiteral("Pulsaria"));
+            progreso->setMinimumDuration(500);
+        }
+        progreso->setValue(hechas);
+        QCoreApplication::processEvents();
+    };
+    const Resultado<void> revisado = ArchivoAlumnos(carpeta).Revisar(avance);
+    progreso.reset();
+    if (!revisado) {
+        escritorio.Pitido();
+        escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Pulsaria"), revisado.Error());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -47,6 +73,7 @@ int main(int argc, char* argv[]) {
         Escribir(stdout, TextoAyuda(carpeta, CarpetaSonidosInstalados()));
         return 0;
     }
+    case LineaOrdenes::Accion::NuevaContrasena:
     case LineaOrdenes::Accion::Empezar: break;
     }
 
@@ -55,6 +82,13 @@ int main(int argc, char* argv[]) {
     // (the classroom's), and for nobody else to read: they hold students' data.
     ::umask(S_IRWXO);
 #endif
+
+    // The administrator's way in for a student, on a terminal, without a desktop.
+    if (orden.accion == LineaOrdenes::Accion::NuevaContrasena) {
+        const QCoreApplication nucleo(argc, argv);
+        return NuevaContrasena(carpeta, orden.alumno);
+    }
+
     // Dead keys must compose whatever locale the program was started in.
     composicion::Preparar();
     QApplication aplicacion(argc, argv);
@@ -69,6 +103,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     Contexto contexto{escritorio, carpeta};
+    RevisarArchivoAlumnos(escritorio, contexto.carpeta);
 
     frmMecanografia principal(contexto);
     frmMensajes mensajes(contexto);

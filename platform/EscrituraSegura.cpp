@@ -43,8 +43,7 @@ QString Motivo(int codigo) {
 
 void Fallar(QString* error, const QString& ruta, int codigo) {
     if (error)
-        *error = QStringLiteral("No se ha podido grabar el archivo \"%1\": %2. No se ha cambiado nada; libera "
-                                "espacio o corrige el problema y vuelve a intentarlo.")
+        *error = QStringLiteral("No se ha podido grabar el archivo \"%1\": %2.")
                      .arg(Nombre(ruta), Motivo(codigo));
 }
 
@@ -69,6 +68,7 @@ public:
         fd_ = fd;
     }
     int get() const { return fd_; }
+    void soltar() { fd_ = -1; }
     bool valido() const { return fd_ >= 0; }
     // False when close reports a delayed write error.
     bool cerrar() {
@@ -81,7 +81,11 @@ private:
     int fd_;
 };
 
+// A file is never opened through a symbolic link (ELOOP): in a folder the
+// whole group can write, one could send a write to a file of whoever runs the
+// program. The working folder itself may be a link.
 int Abrir(const QByteArray& ruta, int banderas, mode_t modo = 0) {
+    if (!(banderas & O_DIRECTORY)) banderas |= O_NOFOLLOW;
     int fd;
     do fd = ::open(ruta.constData(), banderas | O_CLOEXEC | O_NONBLOCK, modo);
     while (fd < 0 && errno == EINTR);
@@ -164,7 +168,7 @@ bool EscribirEn(const QString& ruta, qint64 posicion, const QByteArray& datos, Q
         }
     }
     if (!fd.valido()) {
-        if (errno == ENXIO || errno == EISDIR) {
+        if (errno == ENXIO || errno == EISDIR || errno == ELOOP) {
             NoRegular(error, ruta);
             return false;
         }
@@ -234,10 +238,32 @@ bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error, QF
     return true;
 }
 
+bool Recortar(const QString& ruta, qint64 tamano, QString* error) {
+    Descriptor fd(Abrir(QFile::encodeName(ruta), O_WRONLY));
+    if (!fd.valido()) {
+        if (errno == ELOOP) NoRegular(error, ruta);
+        else Fallar(error, ruta, errno);
+        return false;
+    }
+    struct stat estado {};
+    if (::fstat(fd.get(), &estado) != 0 || !S_ISREG(estado.st_mode)) {
+        NoRegular(error, ruta);
+        return false;
+    }
+    int r;
+    do r = ::ftruncate(fd.get(), static_cast<off_t>(tamano));
+    while (r < 0 && errno == EINTR);
+    if (r != 0 || !Sincronizar(fd.get()) || !fd.cerrar()) {
+        Fallar(error, ruta, errno);
+        return false;
+    }
+    return true;
+}
+
 Lectura LeerTramo(const QString& ruta, qint64 posicion, qint64 longitud, QByteArray* datos, qint64* tamano) {
     if (datos) datos->clear();
     Descriptor fd(Abrir(QFile::encodeName(ruta), O_RDONLY));
-    if (!fd.valido()) return errno == ENOENT ? Lectura::Falta : Lectura::Error;
+    if (!fd.valido()) return errno == ENOENT ? Lectura::Falta : errno == ELOOP ? Lectura::NoRegular : Lectura::Error;
     struct stat estado {};
     if (::fstat(fd.get(), &estado) != 0) return Lectura::Error;
     if (!S_ISREG(estado.st_mode)) return Lectura::NoRegular;
@@ -259,6 +285,20 @@ Lectura LeerTramo(const QString& ruta, qint64 posicion, qint64 longitud, QByteAr
     bytes.truncate(leidos);
     *datos = std::move(bytes);
     return Lectura::Leido;
+}
+
+int AbrirParaLeer(const QString& ruta, Lectura* lectura) {
+    Descriptor fd(Abrir(QFile::encodeName(ruta), O_RDONLY));
+    struct stat estado {};
+    Lectura resultado = Lectura::Leido;
+    if (!fd.valido()) resultado = errno == ENOENT ? Lectura::Falta : errno == ELOOP ? Lectura::NoRegular : Lectura::Error;
+    else if (::fstat(fd.get(), &estado) != 0) resultado = Lectura::Error;
+    else if (!S_ISREG(estado.st_mode)) resultado = Lectura::NoRegular;
+    if (lectura) *lectura = resultado;
+    if (resultado != Lectura::Leido) return -1;
+    const int abierto = fd.get();
+    fd.soltar();
+    return abierto;
 }
 
 Lectura LeerEntero(const QString& ruta, qint64 maximo, QByteArray* datos) {

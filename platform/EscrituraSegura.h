@@ -29,6 +29,10 @@ bool EscribirEn(const QString& ruta, qint64 posicion, const QByteArray& datos, Q
 bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error,
                 QFileDevice::Permissions permisos = {});
 
+// Cuts a regular file back to `tamano` bytes and syncs it (used to undo a
+// write that had made the file longer). On failure sets *error.
+bool Recortar(const QString& ruta, qint64 tamano, QString* error);
+
 enum class Lectura { Leido, Falta, NoRegular, Demasiado, Error };
 
 // Reads a whole regular file of at most `maximo` bytes without ever blocking
@@ -40,6 +44,10 @@ Lectura LeerEntero(const QString& ruta, qint64 maximo, QByteArray* datos);
 // file's size when `tamano` is not null. Never blocks on a FIFO or device.
 Lectura LeerTramo(const QString& ruta, qint64 posicion, qint64 longitud, QByteArray* datos,
                   qint64* tamano = nullptr);
+
+// Opens a regular file for reading without blocking on a FIFO or device;
+// -1 with *lectura set otherwise. The caller closes the descriptor.
+int AbrirParaLeer(const QString& ruta, Lectura* lectura);
 
 // The plain Spanish sentence for a read that did not give `Leido`.
 QString ExplicarLectura(Lectura lectura, const QString& ruta);

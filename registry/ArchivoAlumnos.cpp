@@ -1,5 +1,6 @@
 #include "registry/ArchivoAlumnos.h"
 
+#include "platform/EscrituraSegura.h"
 #include "platform/Numeros.h"
 #include "platform/cp1252.h"
 #include "registry/CerrojoCarpeta.h"
@@ -7,115 +8,176 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
 #include <unistd.h>
-#endif
 
 namespace {
 
+using EscrituraSegura::Lectura;
+
 constexpr qint64 kFicha = FichaAlumno::Longitud;
 constexpr qint64 kRanura = Verificadores::TamanoRanura;
+// No count needs more: " 32767 \r\n" is 9 bytes. Anything longer is damage.
+constexpr qint64 kMaximoUltimo = 64;
+// Lista.rnd and Claves.rnd at 32,767 students, with room for stale records.
+constexpr qint64 kMaximoArchivo = qint64(1) << 30;
+const QFileDevice::Permissions kPrivado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString Nombre(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
-
-Fallo NoSeLee(const QString& ruta) {
-    return {QStringLiteral("No se puede leer el archivo \"%1\".").arg(Nombre(ruta))};
-}
-
-Fallo NoSeGraba(const QString& ruta) {
-    return {QStringLiteral("No se puede grabar en el archivo \"%1\". Comprueba que el disco no esté lleno "
-                           "ni protegido contra escritura.")
-                .arg(Nombre(ruta))};
-}
 
 Fallo SinMemoria() {
     return {QStringLiteral("No se ha podido proteger la contraseña por falta de memoria. Cierra otros "
                            "programas y vuelve a intentarlo.")};
 }
 
-qint64 Tamano(const QString& ruta) {
-    const QFileInfo info(ruta);
-    return info.isFile() ? info.size() : 0;
+Fallo Incompleto(const QString& ruta) {
+    return {QStringLiteral("El archivo \"%1\" está incompleto.").arg(Nombre(ruta))};
 }
 
-// Pushes the written bytes to the disk, so that what follows (the count) never
-// reaches it before them.
-bool Asentar(QFile& archivo) {
-    if (!archivo.flush()) return false;
-#ifdef Q_OS_WIN
-    return _commit(archivo.handle()) == 0;
-#else
-    return ::fsync(archivo.handle()) == 0;
-#endif
+// Up to `longitud` bytes from `inicio`: fewer when the file ends first, none
+// when it is missing. Anything but a regular file is a failure.
+Resultado<QByteArray> LeerLoQueHaya(const QString& ruta, qint64 inicio, qint64 longitud) {
+    QByteArray bytes;
+    const Lectura lectura = EscrituraSegura::LeerTramo(ruta, inicio, longitud, &bytes);
+    if (lectura == Lectura::Falta) return QByteArray();
+    if (lectura != Lectura::Leido) return Fallo{EscrituraSegura::ExplicarLectura(lectura, ruta)};
+    return bytes;
 }
 
 // Exactly `longitud` bytes from `inicio`; a failure when the file holds fewer.
 Resultado<QByteArray> LeerTramo(const QString& ruta, qint64 inicio, qint64 longitud) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly) || !archivo.seek(inicio)) return NoSeLee(ruta);
-    QByteArray bytes = archivo.read(longitud);
-    if (bytes.size() != longitud)
-        return Fallo{QStringLiteral("El archivo \"%1\" está incompleto.").arg(Nombre(ruta))};
+    auto bytes = LeerLoQueHaya(ruta, inicio, longitud);
+    if (bytes && bytes->size() != longitud) return Incompleto(ruta);
     return bytes;
 }
 
-// What the file holds of the range: shorter, or empty when the file is missing.
-Resultado<QByteArray> LeerLoQueHaya(const QString& ruta, qint64 inicio, qint64 longitud) {
-    if (!QFileInfo::exists(ruta)) return QByteArray();
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) return NoSeLee(ruta);
-    if (inicio >= archivo.size()) return QByteArray();
-    if (!archivo.seek(inicio)) return NoSeLee(ruta);
-    return archivo.read(longitud);
+// The whole file; empty when it is missing.
+Resultado<QByteArray> LeerTodo(const QString& ruta) {
+    QByteArray bytes;
+    const Lectura lectura = EscrituraSegura::LeerEntero(ruta, kMaximoArchivo, &bytes);
+    if (lectura == Lectura::Falta) return QByteArray();
+    if (lectura != Lectura::Leido) return Fallo{EscrituraSegura::ExplicarLectura(lectura, ruta)};
+    return bytes;
 }
 
-// Writes the bytes at `inicio`, creating the file or filling a gap before it
-// with zeros, and flushes them to the disk.
-Resultado<void> EscribirTramo(const QString& ruta, qint64 inicio, const QByteArray& bytes, bool privado = false) {
-    QFile archivo(ruta);
-    const bool nuevo = !archivo.exists();
-    if (!archivo.open(QIODevice::ReadWrite)) return NoSeGraba(ruta);
-    // The verifiers are kept from other users, but not from the folder's group:
-    // every account of the classroom must be able to check and write them.
-    if (nuevo && privado)
-        archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                               QFileDevice::WriteGroup);
-    const qint64 tamano = archivo.size();
-    if (tamano < inicio) {
-        const QByteArray ceros(inicio - tamano, '\0');
-        if (!archivo.seek(tamano) || archivo.write(ceros) != ceros.size()) return NoSeGraba(ruta);
+QByteArray TextoCuenta(int cuenta) { return cp1252::Codificar(ConSigno(cuenta) + QStringLiteral(" \r\n")); }
+
+// The writes of one operation, with what each replaced, so that a failure
+// further on puts the files back as they were before the operation.
+class Deshacer {
+public:
+    // Writes in place, after keeping the bytes it covers and the file's size.
+    Resultado<void> Escribir(const QString& ruta, qint64 inicio, const QByteArray& bytes, bool privado = false) {
+        Paso paso{ruta, false, inicio, {}, 0, true};
+        const Lectura lectura = EscrituraSegura::LeerTramo(ruta, inicio, bytes.size(), &paso.antes, &paso.tamano);
+        if (lectura == Lectura::Falta) paso.existia = false;
+        else if (lectura != Lectura::Leido) return Fallar(EscrituraSegura::ExplicarLectura(lectura, ruta));
+        pasos_.append(paso);
+        QString error;
+        if (!EscrituraSegura::EscribirEn(ruta, inicio, bytes, &error, privado ? kPrivado : QFileDevice::Permissions()))
+            return Fallar(error);
+        return {};
     }
-    if (!archivo.seek(inicio) || archivo.write(bytes) != bytes.size() || !Asentar(archivo)) return NoSeGraba(ruta);
-    return {};
-}
+    // Overwrites bytes inside the file whose current content the caller has
+    // just read (`antes`, as long as `bytes`): nothing to read again.
+    Resultado<void> Sobrescribir(const QString& ruta, qint64 inicio, const QByteArray& bytes, const QByteArray& antes,
+                                 bool privado = false) {
+        pasos_.append({ruta, false, inicio, antes, -1, true});
+        QString error;
+        if (!EscrituraSegura::EscribirEn(ruta, inicio, bytes, &error, privado ? kPrivado : QFileDevice::Permissions()))
+            return Fallar(error);
+        return {};
+    }
+    // Replaces the whole file; `antes` is its current content (empty when
+    // there is none), kept to put it back.
+    Resultado<void> Reemplazar(const QString& ruta, const QByteArray& bytes, const QByteArray& antes, bool existia,
+                               bool privado = false) {
+        pasos_.append({ruta, true, 0, antes, antes.size(), existia});
+        QString error;
+        if (!EscrituraSegura::Reemplazar(ruta, bytes, &error, privado ? kPrivado : QFileDevice::Permissions())) {
+            pasos_.removeLast();  // a failed replacement changed nothing
+            return Fallar(error);
+        }
+        return {};
+    }
+    // Puts back what the earlier writes replaced, newest first, and returns
+    // the failure to report.
+    Fallo Fallar(const QString& texto) {
+        bool deshecho = true;
+        for (auto paso = pasos_.crbegin(); paso != pasos_.crend(); ++paso) {
+            QString error;
+            if (!paso->existia) deshecho &= QFile::remove(paso->ruta);
+            else if (paso->entero) deshecho &= EscrituraSegura::Reemplazar(paso->ruta, paso->antes, &error);
+            else
+                deshecho &= EscrituraSegura::EscribirEn(paso->ruta, paso->inicio, paso->antes, &error) &&
+                            (paso->tamano < 0 || EscrituraSegura::Recortar(paso->ruta, paso->tamano, &error));
+        }
+        pasos_.clear();
+        if (deshecho)
+            return {texto + QStringLiteral(" No se ha cambiado nada: corrige el problema (por ejemplo, libera espacio "
+                                           "en el disco) y vuelve a intentarlo.")};
+        return {texto + QStringLiteral(" Tampoco se ha podido deshacer lo ya grabado: revisa el disco antes de "
+                                       "seguir y, si algún alumno falta o sobra en la lista, recupera los archivos "
+                                       "de una copia de seguridad.")};
+    }
 
-enum class Lectura { Vacia, Numero, Danada };
+private:
+    struct Paso {
+        QString ruta;
+        bool entero;     // replaced as a whole
+        qint64 inicio;   // in-place write: where, the bytes it covered, the size
+        QByteArray antes;
+        qint64 tamano;   // -1: the write stayed inside the file
+        bool existia;
+    };
+    QList<Paso> pasos_;
+};
+
+enum class Cuenta { Vacia, Numero, Danada };
 
 // Ultimo.dat: blanks and line ends, then the count, then a blank or the end.
-Lectura LeerCuenta(const QByteArray& texto, int& cuenta) {
+Cuenta LeerCuenta(const QByteArray& texto, int& cuenta) {
     const auto separador = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
     qsizetype i = 0;
     while (i < texto.size() && separador(texto[i])) ++i;
-    if (i == texto.size()) return Lectura::Vacia;
+    if (i == texto.size()) return Cuenta::Vacia;
     long long valor = 0;
     const qsizetype inicio = i;
     while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
         valor = valor * 10 + (texto[i] - '0');
-        if (valor > ArchivoAlumnos::MaximoAlumnos) return Lectura::Danada;
+        if (valor > ArchivoAlumnos::MaximoAlumnos) return Cuenta::Danada;
         ++i;
     }
-    if (i == inicio || (i < texto.size() && !separador(texto[i]))) return Lectura::Danada;
+    if (i == inicio || (i < texto.size() && !separador(texto[i]))) return Cuenta::Danada;
     cuenta = static_cast<int>(valor);
-    return Lectura::Numero;
+    return Cuenta::Numero;
 }
 
 bool EnCurso(std::optional<int> valor, int minimo, int maximo) {
     return !valor || (*valor >= minimo && *valor <= maximo);
+}
+
+QString ClaveEnClaro(const QByteArray& registro) {
+    return FichaAlumno::SinBlancos(
+        cp1252::Decodificar(registro.mid(FichaAlumno::CContrasena.Inicio, FichaAlumno::CContrasena.Ancho)));
+}
+
+void BorrarClaveEnClaro(QByteArray& lista, qint64 inicioRegistro) {
+    lista.replace(inicioRegistro + FichaAlumno::CContrasena.Inicio, FichaAlumno::CContrasena.Ancho,
+                  QByteArray(FichaAlumno::CContrasena.Ancho, ' '));
+}
+
+// A slot agrees with a record when it holds an entry made for it, or when it
+// is empty and the record still keeps its password in the clear.
+bool Concuerdan(const QByteArray& ranura, const QByteArray& registro) {
+    if (!Verificadores::Entrada(ranura, registro).isEmpty()) return true;
+    return !Verificadores::Ocupada(ranura) && !ClaveEnClaro(registro).isEmpty();
+}
+
+// The slot holds a verifier made for the record that this program would check.
+bool RanuraValida(const QByteArray& ranura, const QByteArray& registro) {
+    const QByteArray entrada = Verificadores::Entrada(ranura, registro);
+    return !entrada.isEmpty() && Verificadores::Admisible(Verificadores::VerificadorDe(entrada));
 }
 
 }  // namespace
@@ -127,33 +189,50 @@ QString ArchivoAlumnos::RutaLista() const { return Ruta(QStringLiteral("Lista.rn
 QString ArchivoAlumnos::RutaUltimo() const { return Ruta(QStringLiteral("Ultimo.dat")); }
 QString ArchivoAlumnos::RutaClaves() const { return Ruta(QStringLiteral("Claves.rnd")); }
 
+QString ArchivoAlumnos::TextoNoComprobable() {
+    return QStringLiteral("No se puede comprobar la contraseña de este alumno: falta el archivo de contraseñas o "
+                          "está dañado. Quien se ocupa de este ordenador puede ponerle una contraseña nueva.");
+}
+
+QString ArchivoAlumnos::TextoSinProteger() {
+    return QStringLiteral("Otra copia del programa estaba cambiando el archivo de alumnos a la vez y algunas "
+                          "contraseñas siguen sin proteger. Vuelve a intentarlo dentro de un momento.");
+}
+
 Resultado<int> ArchivoAlumnos::LeerUltimo() const {
     const QString ultimo = RutaUltimo();
     const QString lista = RutaLista();
-    const qint64 bytesLista = Tamano(lista);
 
-    int cuenta = 0;
-    Lectura lectura = Lectura::Vacia;
-    const bool existe = QFileInfo::exists(ultimo);
-    if (existe) {
-        QFile archivo(ultimo);
-        if (!archivo.open(QIODevice::ReadOnly))
-            return Fallo{QStringLiteral("No se puede leer el archivo \"%1\", que guarda el número de alumnos. "
-                                        "No se grabará nada hasta que se pueda leer.")
-                             .arg(Nombre(ultimo))};
-        lectura = LeerCuenta(archivo.read(4096), cuenta);
-    }
-    if (lectura == Lectura::Danada)
+    qint64 bytesLista = 0;
+    const Lectura deLista = EscrituraSegura::LeerTramo(lista, 0, 0, nullptr, &bytesLista);
+    if (deLista != Lectura::Leido && deLista != Lectura::Falta)
+        return Fallo{EscrituraSegura::ExplicarLectura(deLista, lista)};
+
+    QByteArray texto;
+    const Lectura deUltimo = EscrituraSegura::LeerEntero(ultimo, kMaximoUltimo, &texto);
+    const auto danado = [&] {
         return Fallo{QStringLiteral("El archivo \"%1\" está dañado: no contiene un número de alumnos válido. "
                                     "No se grabará nada hasta que se repare; recupéralo de una copia de "
                                     "seguridad.")
                          .arg(Nombre(ultimo))};
-    if (lectura == Lectura::Vacia) {
+    };
+    if (deUltimo == Lectura::Demasiado) return danado();
+    if (deUltimo == Lectura::NoRegular) return Fallo{EscrituraSegura::ExplicarLectura(deUltimo, ultimo)};
+    if (deUltimo == Lectura::Error)
+        return Fallo{QStringLiteral("No se puede leer el archivo \"%1\", que guarda el número de alumnos. "
+                                    "No se grabará nada hasta que se pueda leer.")
+                         .arg(Nombre(ultimo))};
+
+    int cuenta = 0;
+    const Cuenta lectura = deUltimo == Lectura::Leido ? LeerCuenta(texto, cuenta) : Cuenta::Vacia;
+    if (lectura == Cuenta::Danada) return danado();
+    if (lectura == Cuenta::Vacia) {
         if (bytesLista == 0) return 0;  // a new folder: no students yet
         return Fallo{QStringLiteral("El archivo \"%1\", que guarda el número de alumnos, %2, pero el archivo "
                                     "\"%3\" contiene fichas. No se grabará nada hasta que se repare; recupéralo "
                                     "de una copia de seguridad.")
-                         .arg(Nombre(ultimo), existe ? QStringLiteral("está vacío") : QStringLiteral("no existe"),
+                         .arg(Nombre(ultimo),
+                              deUltimo == Lectura::Leido ? QStringLiteral("está vacío") : QStringLiteral("no existe"),
                               Nombre(lista))};
     }
     if (bytesLista < cuenta * kFicha)
@@ -172,18 +251,16 @@ Resultado<void> ArchivoAlumnos::GrabarUltimo(int cuenta) {
         return Fallo{QStringLiteral("%1 no es un número de alumnos válido.").arg(cuenta)};
     const CerrojoCarpeta cerrojo(carpeta_);
     if (!cerrojo) return Fallo{cerrojo.Error()};
-    if (Tamano(RutaLista()) < cuenta * kFicha)
+    qint64 bytesLista = 0;
+    const Lectura deLista = EscrituraSegura::LeerTramo(RutaLista(), 0, 0, nullptr, &bytesLista);
+    if (deLista != Lectura::Leido && deLista != Lectura::Falta)
+        return Fallo{EscrituraSegura::ExplicarLectura(deLista, RutaLista())};
+    if (bytesLista < cuenta * kFicha)
         return Fallo{QStringLiteral("El archivo \"%1\" no contiene %2 fichas; el número de alumnos no se cambia.")
                          .arg(Nombre(RutaLista()))
                          .arg(cuenta)};
-    return EscribirUltimo(cuenta);
-}
-
-Resultado<void> ArchivoAlumnos::EscribirUltimo(int cuenta) {
-    QSaveFile archivo(RutaUltimo());
-    const QByteArray texto = cp1252::Codificar(ConSigno(cuenta) + QStringLiteral(" \r\n"));
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(texto) != texto.size() || !archivo.commit())
-        return NoSeGraba(RutaUltimo());
+    QString error;
+    if (!EscrituraSegura::Reemplazar(RutaUltimo(), TextoCuenta(cuenta), &error)) return Fallo{error};
     return {};
 }
 
@@ -217,14 +294,21 @@ Resultado<QList<FichaAlumno>> ArchivoAlumnos::LeerFichas() const {
     // costs more than decoding it), and each record is decoded where it lies.
     // The count was checked against the file's length just above, and the
     // program never shortens the file.
-    QFile archivo(RutaLista());
-    if (!archivo.open(QIODevice::ReadOnly)) return NoSeLee(RutaLista());
+    Lectura lectura;
+    const int fd = EscrituraSegura::AbrirParaLeer(RutaLista(), &lectura);
+    if (fd < 0) return Fallo{EscrituraSegura::ExplicarLectura(lectura, RutaLista())};
+    QFile archivo;
+    if (!archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fallo{EscrituraSegura::ExplicarLectura(Lectura::Error, RutaLista())};
+    }
     const qint64 longitud = *cuenta * kFicha;
     const uchar* datos = archivo.map(0, longitud);
     QByteArray leidos;
     if (!datos) {
-        leidos = archivo.read(longitud);
-        if (leidos.size() != longitud) return NoSeLee(RutaLista());
+        const auto copia = LeerTramo(RutaLista(), 0, longitud);
+        if (!copia) return Fallo{copia.Error()};
+        leidos = *copia;
         datos = reinterpret_cast<const uchar*>(leidos.constData());
     }
     fichas.reserve(*cuenta);
@@ -242,6 +326,7 @@ Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString
     if (verificador.isEmpty()) return SinMemoria();
     const CerrojoCarpeta cerrojo(carpeta_);
     if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return Fallo{r.Error()};
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (*cuenta >= MaximoAlumnos)
@@ -256,27 +341,22 @@ Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString
     const QByteArray registro = nueva.Bytes();
 
     // Slot and record first, the count that covers them last.
-    if (auto r = EscribirTramo(RutaClaves(), (n - 1) * kRanura, Verificadores::Ranura(registro, verificador), true);
+    Deshacer cambios;
+    if (auto r = cambios.Escribir(RutaClaves(), (n - 1) * kRanura, Verificadores::Ranura(registro, verificador), true);
         !r)
         return Fallo{r.Error()};
-    if (auto r = EscribirTramo(RutaLista(), (n - 1) * kFicha, registro); !r) return Fallo{r.Error()};
-    if (auto r = EscribirUltimo(n); !r) return Fallo{r.Error()};
+    if (auto r = cambios.Escribir(RutaLista(), (n - 1) * kFicha, registro); !r) return Fallo{r.Error()};
+    QByteArray textoAnterior;
+    const Lectura deUltimo = EscrituraSegura::LeerEntero(RutaUltimo(), kMaximoUltimo, &textoAnterior);
+    if (auto r = cambios.Reemplazar(RutaUltimo(), TextoCuenta(n), textoAnterior, deUltimo == Lectura::Leido); !r)
+        return Fallo{r.Error()};
     return n;
 }
 
-Resultado<ArchivoAlumnos::EntradaHallada> ArchivoAlumnos::BuscarEntrada(int n, const QByteArray& registro) const {
-    // Slot n + 1 is looked at too: a deletion interrupted after moving the
-    // records but before moving the slots leaves a student's verifier there.
-    const auto ranuras = LeerLoQueHaya(RutaClaves(), (n - 1) * kRanura, 2 * kRanura);
-    if (!ranuras) return Fallo{ranuras.Error()};
-    EntradaHallada hallada;
-    hallada.Entrada = Verificadores::Entrada(ranuras->left(kRanura), registro);
-    if (hallada.Entrada.isEmpty() && ranuras->size() == 2 * kRanura) {
-        hallada.RanuraSiguiente = ranuras->mid(kRanura);
-        hallada.Entrada = Verificadores::Entrada(hallada.RanuraSiguiente, registro);
-        if (hallada.Entrada.isEmpty()) hallada.RanuraSiguiente.clear();
-    }
-    return hallada;
+Resultado<QByteArray> ArchivoAlumnos::BuscarEntrada(int n, const QByteArray& registro) const {
+    const auto ranura = LeerLoQueHaya(RutaClaves(), (n - 1) * kRanura, kRanura);
+    if (!ranura) return Fallo{ranura.Error()};
+    return Verificadores::Entrada(*ranura, registro);
 }
 
 Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, const QString& clave) {
@@ -285,6 +365,11 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, con
     if (verificador.isEmpty()) return SinMemoria();
     const CerrojoCarpeta cerrojo(carpeta_);
     if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+    return GrabarConVerificador(n, ficha, verificador);
+}
+
+Resultado<void> ArchivoAlumnos::GrabarConVerificador(int n, const FichaAlumno& ficha, const QByteArray& verificador) {
     const auto actual = LeerRegistro(n);
     if (!actual) return Fallo{actual.Error()};
     const auto anterior = BuscarEntrada(n, *actual);
@@ -296,29 +381,61 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, con
 
     // The slot keeps the old entry, which still matches the old record if the
     // record write below never happens.
-    const QByteArray ranura = Verificadores::Ranura(registro, verificador, anterior->Entrada);
-    if (auto r = EscribirTramo(RutaClaves(), (n - 1) * kRanura, ranura, true); !r) return r;
-    return EscribirTramo(RutaLista(), (n - 1) * kFicha, registro);
+    Deshacer cambios;
+    const QByteArray ranura = Verificadores::Ranura(registro, verificador, *anterior);
+    if (auto r = cambios.Escribir(RutaClaves(), (n - 1) * kRanura, ranura, true); !r) return r;
+    return cambios.Escribir(RutaLista(), (n - 1) * kFicha, registro);
+}
+
+Resultado<void> ArchivoAlumnos::PonerContrasena(int n, const QString& clave) {
+    if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
+    const QByteArray verificador = Verificadores::Crear(clave);
+    if (verificador.isEmpty()) return SinMemoria();
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+    // The record as it is now, read inside the lock.
+    const auto ficha = LeerFicha(n);
+    if (!ficha) return Fallo{ficha.Error()};
+    return GrabarConVerificador(n, *ficha, verificador);
 }
 
 Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
     const CerrojoCarpeta cerrojo(carpeta_);
     if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (auto valido = NumeroValido(n, *cuenta); !valido) return valido;
+    QByteArray textoAnterior;
+    const Lectura deUltimo = EscrituraSegura::LeerEntero(RutaUltimo(), kMaximoUltimo, &textoAnterior);
 
+    // Records first, then their slots, then the count: each moved in one
+    // write over the bytes just read, which are written back if a later write
+    // fails. The bytes are used where they were read, never copied (8 MB and
+    // 10 MB at the limit), so the buffers outlive the undo list.
+    Resultado<QByteArray> fichas = QByteArray(), ranuras = QByteArray();
+    const auto tramo = [](const QByteArray& b, qint64 desde, qint64 longitud) {
+        return QByteArray::fromRawData(b.constData() + desde, longitud);
+    };
+    Deshacer cambios;
     if (n < *cuenta) {
-        // One read and one write per file; records first, then their slots.
-        const auto fichas = LeerTramo(RutaLista(), n * kFicha, (*cuenta - n) * kFicha);
+        fichas = LeerTramo(RutaLista(), (n - 1) * kFicha, (*cuenta - n + 1) * kFicha);
         if (!fichas) return Fallo{fichas.Error()};
-        if (auto r = EscribirTramo(RutaLista(), (n - 1) * kFicha, *fichas); !r) return r;
-        const auto ranuras = LeerLoQueHaya(RutaClaves(), n * kRanura, (*cuenta - n) * kRanura);
-        if (!ranuras) return Fallo{ranuras.Error()};
-        if (!ranuras->isEmpty())
-            if (auto r = EscribirTramo(RutaClaves(), (n - 1) * kRanura, *ranuras, true); !r) return r;
+        const qint64 movidas = fichas->size() - kFicha;
+        if (auto r = cambios.Sobrescribir(RutaLista(), (n - 1) * kFicha, tramo(*fichas, kFicha, movidas),
+                                          tramo(*fichas, 0, movidas));
+            !r)
+            return r;
+        ranuras = LeerLoQueHaya(RutaClaves(), (n - 1) * kRanura, (*cuenta - n + 1) * kRanura);
+        if (!ranuras) return cambios.Fallar(ranuras.Error());
+        if (const qint64 movidos = ranuras->size() - kRanura; movidos > 0)
+            if (auto r = cambios.Sobrescribir(RutaClaves(), (n - 1) * kRanura, tramo(*ranuras, kRanura, movidos),
+                                              tramo(*ranuras, 0, movidos), true);
+                !r)
+                return r;
     }
-    return EscribirUltimo(*cuenta - 1);
+    return cambios.Reemplazar(RutaUltimo(), TextoCuenta(*cuenta - 1), textoAnterior, deUltimo == Lectura::Leido);
 }
 
 Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios) {
@@ -343,42 +460,183 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
     if (cambios.Nivel) ficha.FNivel = FichaAlumno::TextoProgreso(*cambios.Nivel);
     if (cambios.Ejercicio) ficha.FEjercicio = FichaAlumno::TextoProgreso(*cambios.Ejercicio);
     if (cambios.Prueba) ficha.FPrueba = FichaAlumno::TextoProgreso(*cambios.Prueba);
-    return EscribirTramo(RutaLista(), (n - 1) * kFicha, ficha.Bytes());
+    Deshacer escritura;
+    return escritura.Escribir(RutaLista(), (n - 1) * kFicha, ficha.Bytes());
 }
 
 Resultado<bool> ArchivoAlumnos::ComprobarContrasena(int n, const QString& clave) {
     if (clave.isEmpty()) return false;
-    // Locked as a change: a check may give a record its verifier or mend a slot.
+    // The verifier is read inside the lock (finishing an interrupted deletion
+    // on the way) and hashed outside it.
+    bool enClaro = false;
+    const auto leerVerificador = [&]() -> Resultado<QByteArray> {
+        const CerrojoCarpeta cerrojo(carpeta_);
+        if (!cerrojo) return Fallo{cerrojo.Error()};
+        if (auto r = TerminarBorradoSinCerrojo(); !r) return Fallo{r.Error()};
+        const auto registro = LeerRegistro(n);
+        if (!registro) return Fallo{registro.Error()};
+        enClaro = !ClaveEnClaro(*registro).isEmpty();
+        if (enClaro) return QByteArray();
+        const auto entrada = BuscarEntrada(n, *registro);
+        if (!entrada) return Fallo{entrada.Error()};
+        return Verificadores::VerificadorDe(*entrada);
+    };
+    auto verificador = leerVerificador();
+    if (verificador && enClaro) {
+        // A file from before verifiers, met here first: protected as a whole.
+        if (auto r = ProtegerContrasenas(); !r) return Fallo{r.Error()};
+        verificador = leerVerificador();
+        if (verificador && enClaro) return Fallo{TextoSinProteger()};
+    }
+    if (!verificador) return Fallo{verificador.Error()};
+    // Checked before hashing: the cost of a verifier is read from it, and a
+    // damaged one could take hours or all the memory.
+    if (!Verificadores::Admisible(*verificador)) return Fallo{TextoNoComprobable()};
+    return Verificadores::Comprobar(*verificador, clave);
+}
+
+Resultado<void> ArchivoAlumnos::Revisar(const std::function<void(int, int)>& progreso) {
+    if (!LeerUltimo()) return {};
+    if (auto r = TerminarBorrado(); !r) return r;  // takes the lock for its writes
+    return ProtegerContrasenas(progreso);        // hashes first, then takes it
+}
+
+Resultado<void> ArchivoAlumnos::TerminarBorrado() {
     const CerrojoCarpeta cerrojo(carpeta_);
     if (!cerrojo) return Fallo{cerrojo.Error()};
-    const auto registro = LeerRegistro(n);
-    if (!registro) return Fallo{registro.Error()};
-    const auto hallada = BuscarEntrada(n, *registro);
-    if (!hallada) return Fallo{hallada.Error()};
-    FichaAlumno ficha = FichaAlumno::DesdeBytes(*registro);
-    const QString antigua = FichaAlumno::SinBlancos(ficha.FContrasena);
+    return TerminarBorradoSinCerrojo();
+}
 
-    if (!hallada->Entrada.isEmpty()) {
-        if (!Verificadores::Comprobar(Verificadores::VerificadorDe(hallada->Entrada), clave)) return false;
-        // Mend what an interruption left behind; the check stands either way.
-        if (!hallada->RanuraSiguiente.isEmpty())
-            (void)EscribirTramo(RutaClaves(), (n - 1) * kRanura, hallada->RanuraSiguiente, true);
-        if (!antigua.isEmpty()) {
-            ficha.FContrasena.clear();
-            (void)EscribirTramo(RutaLista(), (n - 1) * kFicha, ficha.Bytes());
-        }
-        return true;
+Resultado<void> ArchivoAlumnos::TerminarBorradoSinCerrojo() {
+    const auto cuenta = LeerUltimo();
+    if (!cuenta || *cuenta < 2) return {};
+    const int c = *cuenta;
+    // A deletion that moved the records but did not lower the count leaves
+    // the last record twice; anything else is not one.
+    const auto ultimas = LeerTramo(RutaLista(), (c - 2) * kFicha, 2 * kFicha);
+    if (!ultimas || ultimas->left(kFicha) != ultimas->mid(kFicha)) return {};
+
+    const auto lista = LeerTramo(RutaLista(), 0, c * kFicha);
+    if (!lista) return {};
+    const auto claves = LeerTodo(RutaClaves());
+    if (!claves) return Fallo{claves.Error()};
+    const auto registro = [&](int i) { return lista->mid((i - 1) * kFicha, kFicha); };
+    const auto ranura = [&](int i) { return claves->mid((i - 1) * kRanura, kRanura); };
+
+    QByteArray textoAnterior;
+    const Lectura deUltimo = EscrituraSegura::LeerEntero(RutaUltimo(), kMaximoUltimo, &textoAnterior);
+    Deshacer cambios;
+    if (ranura(c - 1) == ranura(c)) {
+        // Slots moved too: only the count is left. Two real registrations
+        // never share a slot (each verifier has its own salt), but empty slots
+        // prove nothing, and then the count is not touched on a guess.
+        if (Verificadores::Entrada(ranura(c), registro(c)).isEmpty()) return {};
+    } else {
+        // The slots have not moved yet: the deleted student's slot m is the
+        // first that does not agree with its record, and every later record
+        // must agree with the slot after its own.
+        int m = 1;
+        while (m < c && Concuerdan(ranura(m), registro(m))) ++m;
+        if (m == c) return {};
+        for (int i = m; i < c; ++i)
+            if (!Concuerdan(ranura(i + 1), registro(i))) return {};
+        QByteArray nuevas = *claves;
+        const QByteArray movidas = claves->mid(m * kRanura, (c - m) * kRanura);
+        nuevas.replace((m - 1) * kRanura, movidas.size(), movidas);
+        if (auto r = cambios.Reemplazar(RutaClaves(), nuevas, *claves, true, true); !r) return r;
     }
+    return cambios.Reemplazar(RutaUltimo(), TextoCuenta(c - 1), textoAnterior, deUltimo == Lectura::Leido);
+}
 
-    // A record from before verifiers: the password itself, exact and
-    // case-sensitive, as the program keeps typed characters.
-    if (antigua.isEmpty() || cp1252::Decodificar(cp1252::Codificar(clave)) != antigua) return false;
-    const QByteArray verificador = Verificadores::Crear(clave);
-    if (verificador.isEmpty()) return SinMemoria();
-    if (auto r = EscribirTramo(RutaClaves(), (n - 1) * kRanura, Verificadores::Ranura(*registro, verificador), true);
-        !r)
-        return Fallo{r.Error()};
-    ficha.FContrasena.clear();
-    if (auto r = EscribirTramo(RutaLista(), (n - 1) * kFicha, ficha.Bytes()); !r) return Fallo{r.Error()};
-    return true;
+bool ArchivoAlumnos::HayContrasenasEnClaro() const {
+    const auto cuenta = LeerUltimo();
+    if (!cuenta) return false;
+    const auto lista = LeerTramo(RutaLista(), 0, *cuenta * kFicha);
+    if (!lista) return false;
+    for (int i = 0; i < *cuenta; ++i)
+        if (!ClaveEnClaro(lista->mid(i * kFicha, kFicha)).isEmpty()) return true;
+    return false;
+}
+
+Resultado<void> ArchivoAlumnos::ProtegerContrasenas(const std::function<void(int, int)>& progreso) {
+    // Hashing a whole class takes longer than another copy waits before taking
+    // a lock over as abandoned, so it runs without the lock; the writes then
+    // run inside it, for the records still as they were when hashed. A record
+    // changed meanwhile is left for the next pass.
+    constexpr int kPasadas = 3;
+    for (int pasada = 0; pasada < kPasadas; ++pasada) {
+        const auto cuenta = LeerUltimo();
+        if (!cuenta) return Fallo{cuenta.Error()};
+        const auto lista = LeerTodo(RutaLista());
+        if (!lista) return Fallo{lista.Error()};
+        QList<int> pendientes;
+        for (int i = 1; i <= *cuenta; ++i)
+            if (!ClaveEnClaro(lista->mid((i - 1) * kFicha, kFicha)).isEmpty()) pendientes << i;
+        if (pendientes.isEmpty()) return {};
+
+        const auto claves = LeerTodo(RutaClaves());
+        if (!claves) return Fallo{claves.Error()};
+        struct Hecho {
+            int n;
+            QByteArray registro;     // as hashed, clear password included
+            QByteArray verificador;  // empty: the slot's own verifier stands
+        };
+        QList<Hecho> hechos;
+        hechos.reserve(pendientes.size());
+        for (int hechas = 0; hechas < pendientes.size(); ++hechas) {
+            if (progreso) progreso(hechas, pendientes.size());
+            const int i = pendientes[hechas];
+            Hecho hecho{i, lista->mid((i - 1) * kFicha, kFicha), {}};
+            // A verifier already made for the record (a pass cut short) stands;
+            // otherwise the clear password becomes one.
+            if (!RanuraValida(claves->mid((i - 1) * kRanura, kRanura), hecho.registro)) {
+                hecho.verificador = Verificadores::Crear(ClaveEnClaro(hecho.registro));
+                if (hecho.verificador.isEmpty()) return SinMemoria();
+            }
+            hechos.append(hecho);
+        }
+        if (progreso) progreso(pendientes.size(), pendientes.size());
+
+        const CerrojoCarpeta cerrojo(carpeta_);
+        if (!cerrojo) return Fallo{cerrojo.Error()};
+        if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+        const auto cuentaAhora = LeerUltimo();
+        if (!cuentaAhora) return Fallo{cuentaAhora.Error()};
+        const auto listaAhora = LeerTodo(RutaLista());
+        if (!listaAhora) return Fallo{listaAhora.Error()};
+        const auto clavesAhora = LeerTodo(RutaClaves());
+        if (!clavesAhora) return Fallo{clavesAhora.Error()};
+        QByteArray nuevaLista = *listaAhora;
+        QByteArray nuevasClaves = *clavesAhora;
+        bool clavesCambiadas = false;
+        bool quedan = false;
+        for (const Hecho& hecho : hechos) {
+            const int i = hecho.n;
+            if (i > *cuentaAhora || listaAhora->mid((i - 1) * kFicha, kFicha) != hecho.registro) {
+                quedan = true;
+                continue;
+            }
+            if (!RanuraValida(clavesAhora->mid((i - 1) * kRanura, kRanura), hecho.registro)) {
+                if (hecho.verificador.isEmpty()) {  // the slot changed since it was read
+                    quedan = true;
+                    continue;
+                }
+                if (nuevasClaves.size() < i * kRanura) nuevasClaves.append(i * kRanura - nuevasClaves.size(), '\0');
+                nuevasClaves.replace((i - 1) * kRanura, kRanura, Verificadores::Ranura(hecho.registro, hecho.verificador));
+                clavesCambiadas = true;
+            }
+            BorrarClaveEnClaro(nuevaLista, (i - 1) * kFicha);
+        }
+
+        // The verifiers reach the disk before the clear passwords leave it.
+        Deshacer cambios;
+        if (clavesCambiadas) {
+            const bool existia = EscrituraSegura::LeerTramo(RutaClaves(), 0, 0, nullptr) == Lectura::Leido;
+            if (auto r = cambios.Reemplazar(RutaClaves(), nuevasClaves, *clavesAhora, existia, true); !r) return r;
+        }
+        if (nuevaLista != *listaAhora)
+            if (auto r = cambios.Reemplazar(RutaLista(), nuevaLista, *listaAhora, true); !r) return r;
+        if (!quedan) return {};
+    }
+    return Fallo{TextoSinProteger()};
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The progress fields a course step changes; the others keep their value.
@@ -22,8 +23,16 @@ struct CambioProgreso {
 //
 // Writes are ordered so that an interruption leaves the old or the new state:
 // a verifier slot and a record are written and flushed to disk before the
-// count that covers them, and the count is replaced atomically. A count that
-// cannot be trusted stops every write with a message instead of a guess.
+// count that covers them, and the count is replaced atomically. Every write is
+// checked byte by byte; when one fails, what the operation had already written
+// is put back, so the files are as they were, and the failure names the file.
+// A count that cannot be trusted stops every write with a message instead of
+// a guess. Anything but a regular file under one of the three names is
+// refused with a message, never opened in a way that could block.
+//
+// Every change holds the folder's lock (CerrojoCarpeta) for its reads and
+// writes, and reads the count again inside it; slow hashing runs before the
+// lock is taken.
 class ArchivoAlumnos {
 public:
     static constexpr int MaximoAlumnos = 32767;  // record numbers are 16-bit
@@ -60,22 +69,48 @@ public:
     // `seleccionada` is the record as read when the student was chosen; the
     // write is refused when record n no longer holds that student.
     Resultado<void> GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios);
-    // True when the password opens record n. A record from before verifiers
-    // (password in FContrasena) opens with exactly that password and is then
-    // given a verifier and a blank FContrasena.
+    // True when the password opens record n. A failure when it cannot be
+    // checked: no verifier for the record (Claves.rnd missing, damaged or out
+    // of step) or a verifier this program would not have written. Finds the
+    // file from before verifiers and protects its passwords first (below).
     Resultado<bool> ComprobarContrasena(int n, const QString& clave);
+    // Gives record n a verifier of a new password (the administrator's way in
+    // for a student whose password cannot be checked).
+    Resultado<void> PonerContrasena(int n, const QString& clave);
+
+    // What an interruption or an older version left behind, mended at once:
+    // finishes an interrupted deletion, then protects every password still in
+    // the clear. `progreso(hechas, total)` is called while passwords are
+    // hashed. A count that cannot be read is left for the operations to report.
+    Resultado<void> Revisar(const std::function<void(int, int)>& progreso = {});
+    // A deletion interrupted after moving the records but before lowering the
+    // count (with or without its verifier slots moved) is brought to the state
+    // the finished deletion would have reached. Cheap when there is none.
+    Resultado<void> TerminarBorrado();
+    // Records written before verifiers keep their password in FContrasena:
+    // every one is turned into a verifier and blanked, in one pass (Claves.rnd
+    // first, then Lista.rnd replaced as a whole), so a crash leaves either the
+    // clear passwords or the verifiers, and a second pass finishes the job.
+    Resultado<void> ProtegerContrasenas(const std::function<void(int, int)>& progreso = {});
+    // True when some record of 1..count still holds a password in the clear.
+    bool HayContrasenasEnClaro() const;
+
+    // The sentence for a student whose password cannot be checked.
+    static QString TextoNoComprobable();
+    // The sentence for passwords left in the clear because another copy of the
+    // program kept changing the file.
+    static QString TextoSinProteger();
 
 private:
-    struct EntradaHallada {
-        QByteArray Entrada;         // empty when record n has no verifier
-        QByteArray RanuraSiguiente; // slot n + 1 when the entry came from it
-    };
-
     QString Ruta(const QString& nombre) const;
     Resultado<void> NumeroValido(int n, int cuenta) const;
-    Resultado<void> EscribirUltimo(int cuenta);
     Resultado<QByteArray> LeerRegistro(int n) const;
-    Resultado<EntradaHallada> BuscarEntrada(int n, const QByteArray& registro) const;
+    // The newest entry of slot n made for this record; empty when none.
+    Resultado<QByteArray> BuscarEntrada(int n, const QByteArray& registro) const;
+    // The bodies of TerminarBorrado and GrabarFicha, for callers that already
+    // hold the folder's lock (it is not re-entrant).
+    Resultado<void> TerminarBorradoSinCerrojo();
+    Resultado<void> GrabarConVerificador(int n, const FichaAlumno& ficha, const QByteArray& verificador);
 
     QString carpeta_;
 };

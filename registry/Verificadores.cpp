@@ -5,6 +5,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kMarca[4] = {'P', 'C', 'L', '1'};
@@ -28,6 +30,8 @@ private:
     QByteArray bytes_;
 };
 
+Verificadores::Coste costeActual = Verificadores::CosteInteractivo();
+
 bool EntradaValida(const QByteArray& entrada) {
     return entrada.size() == Verificadores::TamanoEntrada && entrada.startsWith(QByteArray(kMarca, 4)) &&
            entrada.indexOf('\0', sizeof(kMarca) + kHuella) > static_cast<qsizetype>(sizeof(kMarca) + kHuella);
@@ -40,12 +44,26 @@ bool Verificadores::Preparar() {
     return listo;
 }
 
+Verificadores::Coste Verificadores::CosteInteractivo() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+void Verificadores::UsarCoste(Coste coste) { costeActual = coste; }
+
+bool Verificadores::Admisible(const QByteArray& verificador) {
+    if (!Preparar() || verificador.isEmpty() || verificador.size() >= crypto_pwhash_STRBYTES) return false;
+    char cadena[crypto_pwhash_STRBYTES] = {};
+    std::copy(verificador.cbegin(), verificador.cend(), cadena);
+    // Only Argon2id with exactly our cost: 0 means "no rehash needed".
+    return verificador.startsWith("$argon2id$") &&
+           crypto_pwhash_str_needs_rehash(cadena, costeActual.Operaciones, costeActual.Memoria) == 0;
+}
+
 QByteArray Verificadores::Crear(const QString& clave) {
     if (!Preparar()) return {};
     const ClaveEnBytes bytes(clave);
     char salida[crypto_pwhash_STRBYTES] = {};
-    if (crypto_pwhash_str(salida, bytes.datos(), bytes.tamano(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(salida, bytes.datos(), bytes.tamano(), costeActual.Operaciones, costeActual.Memoria) != 0)
         return {};
     return QByteArray(salida);
 }
@@ -81,6 +99,10 @@ QByteArray Verificadores::Ranura(const QByteArray& registro, const QByteArray& v
     ranura.replace(0, TamanoEntrada, nueva);
     if (EntradaValida(anterior)) ranura.replace(TamanoEntrada, TamanoEntrada, anterior);
     return ranura;
+}
+
+bool Verificadores::Ocupada(const QByteArray& ranura) {
+    return EntradaValida(ranura.mid(0, TamanoEntrada)) || EntradaValida(ranura.mid(TamanoEntrada, TamanoEntrada));
 }
 
 QByteArray Verificadores::Entrada(const QByteArray& ranura, const QByteArray& registro) {

@@ -247,8 +247,12 @@ bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
 
 int frmLista::Abrir() {
     frmMecanografia& p = *ctx_.principal;
-    // Nothing is trusted from a count or a file that could not be read.
-    const Resultado<QList<FichaAlumno>> fichas = ArchivoAlumnos(ctx_.carpeta).LeerFichas();
+    // Nothing is trusted from a count or a file that could not be read. A
+    // deletion cut short is finished first, so the list shows its result.
+    ArchivoAlumnos archivo(ctx_.carpeta);
+    const Resultado<void> terminado = archivo.TerminarBorrado();
+    const Resultado<QList<FichaAlumno>> fichas = archivo.LeerFichas();
+    if (!terminado && fichas) MostrarError(terminado.Error());
     if (!fichas || fichas->isEmpty()) {
         orden = 0;
         if (!fichas)
@@ -405,7 +409,10 @@ bool frmLista::ContrasenaCorrecta() {
     }
     const Resultado<bool> abre = ArchivoAlumnos(ctx_.carpeta).ComprobarContrasena(orden, txtContrasenaL->text());
     if (!abre) {
+        // Among others: a password that cannot be checked, said as such.
         MostrarError(abre.Error());
+        txtContrasenaL->clear();
+        txtContrasenaL->setFocus();
         return false;
     }
     if (!*abre) {

@@ -52,6 +52,16 @@ private slots:
         QTest::newRow("a bare folder") << QStringList{"/srv/aula"} << Accion::Error << ""
                                        << "no se esperaba «/srv/aula»; para trabajar en esa carpeta escribe "
                                           "«--carpeta /srv/aula»";
+        QTest::newRow("new password") << QStringList{"--nueva-contrasena", "3", "--carpeta", "x"}
+                                      << Accion::NuevaContrasena << "x" << "";
+        QTest::newRow("new password with =") << QStringList{"--nueva-contrasena=12"} << Accion::NuevaContrasena << ""
+                                             << "";
+        QTest::newRow("help wins over new password") << QStringList{"--nueva-contrasena", "3", "-h"} << Accion::Ayuda
+                                                     << "" << "";
+        QTest::newRow("new password without number") << QStringList{"--nueva-contrasena"} << Accion::Error << ""
+                                                     << "falta el número del alumno después de «--nueva-contrasena»";
+        QTest::newRow("new password twice") << QStringList{"--nueva-contrasena=1", "--nueva-contrasena=2"}
+                                            << Accion::Error << "" << "aparece más de una vez";
         QTest::newRow("value to help") << QStringList{"--help=si"} << Accion::Error << ""
                                        << "la opción «--help» no lleva ningún valor";
     }
@@ -63,6 +73,7 @@ private slots:
         const LineaOrdenes orden = LeerLineaOrdenes(argumentos);
         QCOMPARE(orden.accion, accion);
         if (accion != Accion::Error) QCOMPARE(orden.carpeta, carpeta);
+        if (accion == Accion::NuevaContrasena) QVERIFY(orden.alumno == "3" || orden.alumno == "12");
         QVERIFY2(orden.error.contains(error), qPrintable(orden.error));
         if (accion == Accion::Error) QVERIFY(TextoError(orden.error).contains("Pulsaria2 --help"));
     }
@@ -74,6 +85,7 @@ private slots:
         QVERIFY(ayuda.contains("\nCarpeta de trabajo: /var/lib/pulsaria2\n"));
         QVERIFY(ayuda.contains("\nSonidos: /usr/share/s\n"));
         QVERIFY(ayuda.contains("PULSARIA2_CARPETA"));
+        QVERIFY(ayuda.contains("--nueva-contrasena N"));
         QVERIFY(TextoVersion().startsWith("Pulsaria2 2.0\n"));
     }
 

@@ -2,13 +2,17 @@
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Verificadores.h"
+#include "tests/support/EnHijo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -474,17 +478,13 @@ private slots:
         QFETCH(bool, abre);
         MontarAntigua(QStringLiteral("abc"));
         QCOMPARE(Leer(Ruta("Lista.rnd")).mid(251), QByteArray("abc       "));
-        const auto foto = Foto(dir_->path());
         ArchivoAlumnos archivo(dir_->path());
         const auto abierta = archivo.ComprobarContrasena(1, tecleada);
         QVERIFY2(abierta, qPrintable(abierta.Error()));
         QCOMPARE(*abierta, abre);
-        if (!abre) {
-            QCOMPARE(Foto(dir_->path()), foto);
-            return;
-        }
-        // Migrated: the record keeps everything but the password, which now
-        // lives only as a verifier.
+        // Migrated at the first check, right or wrong: the record keeps
+        // everything but the password, which now lives only as a verifier.
+        if (tecleada.isEmpty()) return;  // refused before any file is read
         const QByteArray lista = Leer(Ruta("Lista.rnd"));
         QCOMPARE(lista, Alumno(1).Bytes());
         QCOMPARE(lista.mid(251), QByteArray(10, ' '));
@@ -506,14 +506,15 @@ private slots:
     }
 
     // Claves.rnd out of step with Lista.rnd (a crash, a copy of one file only):
-    // a slot counts only for the student it was made for.
+    // a slot counts only for the student it was made for, and a student with
+    // no slot of his own is told that the password cannot be checked.
     void ranuras_desfasadas_data() {
         QTest::addColumn<QList<int>>("registros");  // student at each position
         QTest::addColumn<QList<int>>("ranuras");    // student of each slot, 0 empty
-        QTest::addColumn<QList<int>>("abre");       // whose password opens each position, 0 none
-        QTest::newRow("two slots swapped") << QList<int>{1, 2, 3} << QList<int>{2, 1, 3} << QList<int>{1, 0, 3};
-        QTest::newRow("deletion stopped before the slots moved")
-            << QList<int>{2, 3, 4, 4} << QList<int>{1, 2, 3, 4} << QList<int>{2, 3, 4, 4};
+        QTest::addColumn<QList<int>>("abre");       // whose password opens each position, 0 cannot be checked
+        QTest::newRow("two slots swapped") << QList<int>{1, 2, 3} << QList<int>{2, 1, 3} << QList<int>{0, 0, 3};
+        QTest::newRow("deletion stopped before the slots moved, finished at once")
+            << QList<int>{2, 3, 4, 4} << QList<int>{1, 2, 3, 4} << QList<int>{2, 3, 4};
         QTest::newRow("stale slot of another student")
             << QList<int>{1, 2, 3} << QList<int>{1, 2, 1} << QList<int>{1, 2, 0};
         QTest::newRow("empty slot") << QList<int>{1, 2} << QList<int>{0, 2} << QList<int>{0, 2};
@@ -525,13 +526,19 @@ private slots:
         QFETCH(QList<int>, abre);
         Montar(registros, ranuras, registros.size());
         ArchivoAlumnos archivo(dir_->path());
-        for (int i = 1; i <= registros.size(); ++i)
+        for (int i = 1; i <= abre.size(); ++i)
             for (int k = 1; k <= kAlumnosFijos; ++k) {
+                const QString caso = QStringLiteral("position %1, password of student %2").arg(i).arg(k);
                 const auto abierta = archivo.ComprobarContrasena(i, Clave(k));
+                if (abre[i - 1] == 0) {
+                    QVERIFY2(!abierta, qPrintable(caso));
+                    QCOMPARE(abierta.Error(), ArchivoAlumnos::TextoNoComprobable());
+                    continue;
+                }
                 QVERIFY2(abierta, qPrintable(abierta.Error()));
-                QVERIFY2(*abierta == (abre[i - 1] == k),
-                         qPrintable(QStringLiteral("position %1, password of student %2").arg(i).arg(k)));
+                QVERIFY2(*abierta == (abre[i - 1] == k), qPrintable(caso));
             }
+        QCOMPARE(*archivo.LeerUltimo(), abre.size());
     }
 
     // A legacy record behind a stale slot opens with its own password only.
@@ -574,6 +581,144 @@ private slots:
         Escribir(Ruta("Lista.rnd"), antes);
         QCOMPARE(*archivo.ComprobarContrasena(2, Clave(2)), true);
         QCOMPARE(*archivo.ComprobarContrasena(2, QStringLiteral("Nueva")), false);
+    }
+    // A count file is a few bytes: one whose number starts far into it is
+    // damage, not a smaller count, and nothing is written over it.
+    void ultimo_demasiado_largo() {
+        Montar(3);
+        Escribir(Ruta("Ultimo.dat"), QByteArray(4095, ' ') + "1000 \r\n");
+        const auto foto = Foto(dir_->path());
+        ArchivoAlumnos archivo(dir_->path());
+        const auto leida = archivo.LeerUltimo();
+        QVERIFY2(!leida, qPrintable(QString::number(leida.Correcto() ? *leida : -1)));
+        QVERIFY2(leida.Error().contains(QStringLiteral("Ultimo.dat")), qPrintable(leida.Error()));
+        QVERIFY(!archivo.AltaFicha(Alumno(4), Clave(4)));
+        QCOMPARE(Foto(dir_->path()), foto);
+    }
+
+    // A deletion of student 1 of 3 interrupted after moving the records (the
+    // slots not moved, the count not lowered), then logins and deletions in
+    // every order: each answer and the files at the end are those of the same
+    // steps after the finished deletion.
+    void borrado_interrumpido_data() {
+        QTest::addColumn<QString>("pasos");  // E n: log in at n; B n: delete n
+        for (const QString borrado : {"B1", "B2"}) {
+            QStringList pasos{"E1", "E2", borrado};
+            std::sort(pasos.begin(), pasos.end());
+            do QTest::newRow(qPrintable(pasos.join(' '))) << pasos.join(' ');
+            while (std::next_permutation(pasos.begin(), pasos.end()));
+        }
+    }
+    void borrado_interrumpido() {
+        QFETCH(QString, pasos);
+        const auto recorrer = [&](bool interrumpido) {
+            if (interrumpido) Montar({2, 3, 3}, {1, 2, 3}, 3);
+            else Montar({2, 3, 3}, {2, 3, 3}, 2);
+            ArchivoAlumnos archivo(dir_->path());
+            // Which student a position holds, by its record.
+            const auto alumno = [&](int n) {
+                const auto ficha = archivo.LeerFicha(n);
+                for (int k = 1; ficha && k <= kAlumnosFijos; ++k)
+                    if (ficha->Bytes() == Alumno(k).Bytes()) return k;
+                return 0;
+            };
+            QStringList diario;
+            for (const QString& paso : pasos.split(' ')) {
+                const int n = paso.mid(1).toInt();
+                if (paso[0] == 'B') {
+                    diario << paso + (archivo.BorrarFicha(n) ? " hecho" : " rechazado");
+                    continue;
+                }
+                const int k = alumno(n);
+                const auto abierta = archivo.ComprobarContrasena(n, Clave(k));
+                diario << paso + QStringLiteral(" alumno %1 ").arg(k) +
+                              (!abierta ? QStringLiteral("sin comprobar") : *abierta ? "abre" : "no abre");
+            }
+            const int cuenta = archivo.LeerUltimo().Correcto() ? *archivo.LeerUltimo() : -1;
+            diario << QStringLiteral("cuenta %1").arg(cuenta);
+            for (int n = 1; n <= cuenta; ++n) {
+                const int k = alumno(n);
+                const auto abierta = archivo.ComprobarContrasena(n, Clave(k));
+                diario << QStringLiteral("%1: alumno %2 ").arg(n).arg(k) + (abierta && *abierta ? "abre" : "cerrado");
+            }
+            return diario;
+        };
+        const QStringList terminado = recorrer(false);
+        init();
+        QCOMPARE(recorrer(true), terminado);
+    }
+
+    // A verifier whose cost is not the one this program writes is damaged:
+    // refused before hashing (one with a million passes would keep the list
+    // waiting for minutes), and said so.
+    void verificador_ajeno_data() {
+        QTest::addColumn<QByteArray>("parametros");
+        QTest::newRow("a million passes") << QByteArray("m=65536,t=1000000,p=1");
+        QTest::newRow("4 GiB of memory") << QByteArray("m=4194304,t=2,p=1");
+        QTest::newRow("cheaper than ours") << QByteArray("m=8,t=1,p=1");
+    }
+    void verificador_ajeno() {
+        QFETCH(QByteArray, parametros);
+        const QByteArray nuestro = verificadores_[0];
+        QByteArray ajeno = nuestro;
+        const qsizetype inicio = ajeno.indexOf("m=");
+        ajeno.replace(inicio, ajeno.indexOf('$', inicio) - inicio, parametros);
+        const QByteArray registro = Alumno(1).Bytes();
+        Escribir(Ruta("Lista.rnd"), registro);
+        Escribir(Ruta("Claves.rnd"), Verificadores::Ranura(registro, ajeno));
+        Escribir(Ruta("Ultimo.dat"), " 1 \r\n");
+        const QString carpeta = dir_->path();
+        const SalidaHijo salida = EnHijo(
+            [&] {
+                const auto abierta = ArchivoAlumnos(carpeta).ComprobarContrasena(1, Clave(1));
+                return abierta ? QStringLiteral("comprobada") : abierta.Error();
+            },
+            20);
+        QVERIFY2(salida.termino, "the check did not end in 20 seconds");
+        QVERIFY2(salida.texto.startsWith(QStringLiteral("No se puede comprobar la contraseña de este alumno")),
+                 qPrintable(salida.texto));
+    }
+
+    // A FIFO (or a folder) under any of the three names: a message naming it,
+    // never a hang, and nothing written.
+    void archivo_no_regular_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("fifo");
+        for (const char* nombre : {"Ultimo.dat", "Lista.rnd", "Claves.rnd"}) {
+            QTest::newRow(qPrintable(QStringLiteral("FIFO %1").arg(nombre))) << QString(nombre) << true;
+            QTest::newRow(qPrintable(QStringLiteral("folder %1").arg(nombre))) << QString(nombre) << false;
+        }
+    }
+    void archivo_no_regular() {
+        QFETCH(QString, nombre);
+        QFETCH(bool, fifo);
+        Montar(2);
+        const QString ruta = dir_->filePath(nombre);
+        QFile::remove(ruta);
+        if (fifo) QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+        else QVERIFY(QDir(dir_->path()).mkdir(nombre));
+        const QString carpeta = dir_->path();
+        const SalidaHijo salida = EnHijo(
+            [&] {
+                ArchivoAlumnos archivo(carpeta);
+                QStringList errores;
+                const auto fichas = archivo.LeerFichas();
+                errores << (fichas ? QStringLiteral("leidas") : fichas.Error());
+                const auto abierta = archivo.ComprobarContrasena(1, Clave(1));
+                errores << (abierta ? QStringLiteral("comprobada") : abierta.Error());
+                const auto alta = archivo.AltaFicha(Alumno(3), Clave(3));
+                errores << (alta ? QStringLiteral("alta") : alta.Error());
+                return errores.join('\n');
+            },
+            20);
+        QVERIFY2(salida.termino, "an operation hung on the file");
+        // Each operation that needs the file says which one it could not use.
+        const QStringList errores = salida.texto.split('\n');
+        QCOMPARE(errores.size(), 3);
+        const int desde = nombre == "Claves.rnd" ? 1 : 0;  // the list does not read the verifiers
+        for (int i = desde; i < errores.size(); ++i)
+            QVERIFY2(errores[i].contains(QDir::toNativeSeparators(ruta)), qPrintable(errores[i]));
+        QCOMPARE(QFileInfo(ruta).isFile(), false);
     }
 };
 

@@ -161,6 +161,28 @@ private slots:
         QCOMPARE(b.principal.nombreyape, QString());
     }
 
+    // Claves.rnd lost (a school restored only the two files of the older
+    // version): the student is told that the password cannot be checked, not
+    // that it is wrong, and the work does not start.
+    void contrasena_no_comprobable() {
+        BancoLista b;
+        QVERIFY(QFile::remove(b.Ruta("Claves.rnd")));
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            Teclear(l.txtContrasenaL, "Clave1");
+            QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
+            QVERIFY(l.isVisible());
+            QCOMPARE(l.txtContrasenaL->text(), QString());
+        });
+        b.lista.Abrir();
+        QCOMPARE(b.escritorio.pitidos, 1);
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Error);
+        QCOMPARE(b.escritorio.mensajes[0].texto,
+                 QStringLiteral("No se puede comprobar la contraseña de este alumno: falta el archivo de contraseñas "
+                                "o está dañado. Quien se ocupa de este ordenador puede ponerle una contraseña nueva."));
+        QCOMPARE(b.principal.nombreyape, QString());
+    }
+
     // The sound button needs no password; the sound list sets the main
     // window's sound mode and ticks exactly its entry.
     void sonidos() {
