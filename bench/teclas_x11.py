@@ -63,7 +63,8 @@ def carpeta_con_alumno(prueba=None):
 
 def entrar(carpeta):
     """Starts Pulsaria2 and logs the student in from the list."""
-    programa = subprocess.Popen([os.path.join(construccion, "app", "Pulsaria2")], cwd=carpeta, env=entorno,
+    programa = subprocess.Popen([os.path.join(construccion, "app", "Pulsaria2"), "--carpeta", carpeta],
+                                cwd=carpeta, env=entorno,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     xdotool("search", "--sync", "--name", "Acerca del Curso")
     time.sleep(0.5)

@@ -1,5 +1,6 @@
 #include "platform/EscritorioQt.h"
 
+#include "platform/RutaSonido.h"
 #include "platform/SalidaSonido.h"
 
 #include <QAbstractButton>
@@ -23,7 +24,7 @@ EscritorioQt::~EscritorioQt() = default;
 
 QString EscritorioQt::Cargar(const QString& archivo) {
     if (mezclador_.Cargado(archivo)) return {};
-    SonidoWav sonido = LeerSonidoWav(QDir(carpeta_).absoluteFilePath(archivo));
+    SonidoWav sonido = LeerSonidoWav(RutaSonido(carpeta_, archivo));
     mezclador_.Cargar(archivo, std::move(sonido.muestras));  // a file that cannot be read stays silent
     return sonido.error;
 }

@@ -142,6 +142,7 @@ private slots:
         QTest::newRow("missing") << "nada" << qint64(64) << int(Lectura::Falta);
         QTest::newRow("FIFO") << "fifo" << qint64(64) << int(Lectura::NoRegular);
         QTest::newRow("folder") << "carpeta" << qint64(64) << int(Lectura::NoRegular);
+        QTest::newRow("symbolic link") << "enlace" << qint64(64) << int(Lectura::NoRegular);
     }
     void lectura() {
         QFETCH(QString, clase);
@@ -151,6 +152,14 @@ private slots:
         if (clase == "archivo") Escribir(ruta, " 3 \r\n");
         if (clase == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
         if (clase == "carpeta") QVERIFY(QDir(dir_->path()).mkdir("Ultimo.dat"));
+        // A link planted by another account of the group, to a file of whoever
+        // runs the program.
+        QTemporaryDir fuera;
+        const QString ajeno = fuera.filePath("ajeno");
+        if (clase == "enlace") {
+            Escribir(ajeno, "privado");
+            QVERIFY(QFile::link(ajeno, ruta));
+        }
         QByteArray datos;
         QCOMPARE(int(EscrituraSegura::LeerEntero(ruta, maximo, &datos)), esperada);
         if (esperada == int(Lectura::Leido)) QCOMPARE(datos, QByteArray(" 3 \r\n"));
@@ -164,6 +173,13 @@ private slots:
             QVERIFY(!EscrituraSegura::Reemplazar(ruta, "x", &error));
             QVERIFY2(error.contains(QDir::toNativeSeparators(ruta)), qPrintable(error));
             QCOMPARE(Entradas(), QStringList{"Ultimo.dat"});
+        }
+        if (clase == "enlace") {
+            QString error;
+            QVERIFY(!EscrituraSegura::EscribirEn(ruta, 0, "x", &error));
+            QVERIFY2(error.contains(QStringLiteral("no es un archivo normal")), qPrintable(error));
+            QVERIFY(!EscrituraSegura::Recortar(ruta, 0, &error));
+            QCOMPARE(Leer(ajeno), QByteArray("privado"));
         }
     }
 };

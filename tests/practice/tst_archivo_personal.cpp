@@ -245,14 +245,15 @@ private slots:
     void escritura_fallida_data() {
         QTest::addColumn<int>("operacion");  // 0 ARCHIVAR, 1 BORRAR
         QTest::addColumn<qint64>("limite");
-        QTest::newRow("ARCHIVAR: Listap.rnd no puede crecer") << 0 << qint64(110);
-        QTest::newRow("BORRAR: la copia de Listap.rnd no cabe") << 1 << qint64(100);
+        // Four lines (220 bytes): the limits leave room for the folder's lock file.
+        QTest::newRow("ARCHIVAR: Listap.rnd no puede crecer") << 0 << qint64(220);
+        QTest::newRow("BORRAR: la copia de Listap.rnd no cabe") << 1 << qint64(200);
     }
     void escritura_fallida() {
         QFETCH(int, operacion);
         QFETCH(qint64, limite);
         Carpeta c;
-        c.Preparar(Registros({1, 2}), " 2 \r\n");
+        c.Preparar(Registros({1, 2, 3, 4}), " 4 \r\n");
         const auto antes = c.Archivos();
         const QString error = ConLimite(limite, [&] {
             return operacion == 0 ? c.archivo.ArchivarPersonal(Linea(9)).Error() : c.archivo.BorrarArchivado(1).Error();
