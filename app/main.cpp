@@ -1,3 +1,4 @@
+#include "app/LineaOrdenes.h"
 #include "app/NuevaContrasena.h"
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
@@ -5,13 +6,14 @@
 #include "platform/Contexto.h"
 #include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
+#include "platform/RutaSonido.h"
 #include "platform/TraduccionesQt.h"
 #include "registry/ArchivoAlumnos.h"
+#include "registry/CarpetaTrabajo.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QProgressDialog>
 #include <QTimer>
@@ -19,7 +21,22 @@
 #include <cstdio>
 #include <memory>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
+
+QStringList Argumentos(int argc, char* argv[]) {
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    return argumentos;
+}
+
+void Escribir(std::FILE* salida, const QString& texto) {
+    std::fputs(texto.toLocal8Bit().constData(), salida);
+    std::fflush(salida);
+}
 
 // Passwords still in the clear (a student file of the older version) are
 // protected as a whole before anyone logs in; a deletion cut short is finished.
@@ -46,34 +63,48 @@ void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // The options are read before any window exists: the administrator's
-    // options run on a terminal, without a desktop. Options of Qt itself
-    // (-platform ...) are left to QApplication.
-    QStringList argumentos;
-    for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
-    QCommandLineParser opciones;
-    opciones.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption nuevaContrasena(
-        QStringLiteral("nueva-contrasena"),
-        QStringLiteral("Pone una contraseña nueva al alumno número N de la carpeta de trabajo."), QStringLiteral("N"));
-    opciones.addOption(nuevaContrasena);
-    if (!opciones.parse(argumentos) && opciones.unknownOptionNames().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(opciones.errorText()));
-        return 2;
+    const LineaOrdenes orden = LeerLineaOrdenes(Argumentos(argc, argv));
+    const QString carpeta =
+        CarpetaTrabajo::Elegir(orden.carpeta, qEnvironmentVariable(CarpetaTrabajo::kVariable), QDir::currentPath());
+    switch (orden.accion) {
+    case LineaOrdenes::Accion::Error: Escribir(stderr, TextoError(orden.error)); return 2;
+    case LineaOrdenes::Accion::Version: Escribir(stdout, TextoVersion()); return 0;
+    case LineaOrdenes::Accion::Ayuda: {
+        const QCoreApplication nucleo(argc, argv);  // for the program's own folder; needs no display
+        Escribir(stdout, TextoAyuda(carpeta, CarpetaSonidosInstalados()));
+        return 0;
     }
-    if (opciones.isSet(nuevaContrasena)) {
-        QCoreApplication nucleo(argc, argv);
-        return NuevaContrasena(QDir::currentPath(), opciones.value(nuevaContrasena));
+    case LineaOrdenes::Accion::NuevaContrasena:
+    case LineaOrdenes::Accion::Empezar: break;
+    }
+
+#ifndef Q_OS_WIN
+    // Files made here are for every account of the folder's group to write
+    // (the classroom's), and for nobody else to read: they hold students' data.
+    ::umask(S_IRWXO);
+#endif
+
+    // The administrator's way in for a student, on a terminal, without a desktop.
+    if (orden.accion == LineaOrdenes::Accion::NuevaContrasena) {
+        const QCoreApplication nucleo(argc, argv);
+        return NuevaContrasena(carpeta, orden.alumno);
     }
 
     // Dead keys must compose whatever locale the program was started in.
     composicion::Preparar();
     QApplication aplicacion(argc, argv);
     CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
-    // The working folder holds the student file and the sounds.
-    EscritorioQt escritorio(QDir::currentPath());
-    Contexto contexto{escritorio, QDir::currentPath()};
-    Historial historial(QDir::currentPath());
+    QGuiApplication::setDesktopFileName(QStringLiteral("es.pulsaria.Pulsaria2"));
+    EscritorioQt escritorio(carpeta);
+    if (const auto preparada = CarpetaTrabajo::Preparar(carpeta); !preparada) {
+        Escribir(stderr, QStringLiteral("Pulsaria2: %1\n").arg(preparada.Error()));
+        escritorio.Pitido();
+        escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Curso de Mecanografía Pulsaria 2.0"),
+                           preparada.Error());
+        return 1;
+    }
+    Contexto contexto{escritorio, carpeta};
+    Historial historial(carpeta);  // the history lives beside the student file
     contexto.historial = &historial;
     RevisarArchivoAlumnos(escritorio, contexto.carpeta);
 

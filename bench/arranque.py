@@ -38,7 +38,7 @@ try:
                                stdout=subprocess.PIPE, text=True)
         time.sleep(0.3)
         inicio = time.monotonic()
-        proceso = subprocess.Popen([programa], cwd=carpeta, env=entorno,
+        proceso = subprocess.Popen([programa, "--carpeta", carpeta], cwd=carpeta, env=entorno,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for linea in xev.stdout:
             if linea.startswith("MapNotify"):

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""CPU cost of a keystroke in the real program under a real X server (Xvfb):
-logs a student in, starts the exercise and types 300 characters with xdotool
-at about 30 ms per character; prints the program's own CPU time per keystroke
-(utime + stime from /proc) and the X server's.
+"""CPU cost of a keystroke in the real program under a real X server (Xvfb),
+against a bare QPlainTextEdit typed the same way in the same run.
+
+Types 300 characters with xdotool at about 30 ms per character into: a bare
+QPlainTextEdit (bench/editor_simple), the exercise window (a student logged
+in, level 1, Enter after each 55 characters) and the speed-test window (a
+student at speed test 1). Prints each program's own CPU time per keystroke
+(utime + stime from /proc), the X server's, and the ratios to the bare box.
 
 Usage: bench/teclas_x11.py [build folder, default build/release]"""
 import glob
@@ -14,8 +18,9 @@ import tempfile
 import time
 
 construccion = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
-pantalla = ":96"
 TICKS = os.sysconf("SC_CLK_TCK")
+TECLAS = 300
+LINEA = "asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj"
 
 def cpu(pid):
     with open(f"/proc/{pid}/stat") as f:
@@ -25,17 +30,41 @@ def cpu(pid):
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], env=entorno, check=True, capture_output=True, text=True).stdout
 
-xvfb = subprocess.Popen(["Xvfb", pantalla, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-time.sleep(1.0)
-entorno = dict(os.environ, DISPLAY=pantalla)
-entorno.pop("QT_QPA_PLATFORM", None)
-carpeta = tempfile.mkdtemp()
-try:
+def medir(pid, teclear):
+    """CPU seconds per keystroke of the program and of the X server while typing."""
+    antes, antesX = cpu(pid), cpu(xvfb.pid)
+    n = teclear()
+    time.sleep(0.5)
+    return (cpu(pid) - antes) * 1000 / n, (cpu(xvfb.pid) - antesX) * 1000 / n, n
+
+def teclear_seguido():
+    texto = (LINEA + " ") * (TECLAS // 56 + 1)
+    xdotool("type", "--delay", "30", texto[:TECLAS])
+    return TECLAS
+
+def teclear_lineas():
+    n = 0
+    while n < TECLAS:
+        trozo = LINEA[: min(55, TECLAS - n)]
+        xdotool("type", "--delay", "30", trozo)
+        n += len(trozo)
+        if len(trozo) == 55 and n < TECLAS:
+            xdotool("key", "--delay", "30", "Return")
+            n += 1
+    return n
+
+def carpeta_con_alumno(prueba=None):
+    carpeta = tempfile.mkdtemp()
     for wav in glob.glob(os.path.join(construccion, "sonidos", "*.wav")):
         shutil.copy(wav, carpeta)
-    subprocess.run([os.path.join(construccion, "bench", "bench_alta_alumno"), carpeta, "clave"], check=True)
-    programa = subprocess.Popen([os.path.join(construccion, "app", "Pulsaria2")], cwd=carpeta, env=entorno,
+    orden = [os.path.join(construccion, "bench", "bench_alta_alumno"), carpeta, "clave"]
+    subprocess.run(orden + ([str(prueba)] if prueba else []), check=True)
+    return carpeta
+
+def entrar(carpeta):
+    """Starts Pulsaria2 and logs the student in from the list."""
+    programa = subprocess.Popen([os.path.join(construccion, "app", "Pulsaria2"), "--carpeta", carpeta],
+                                cwd=carpeta, env=entorno,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     xdotool("search", "--sync", "--name", "Acerca del Curso")
     time.sleep(0.5)
@@ -48,28 +77,52 @@ try:
     xdotool("type", "--delay", "30", "clave")
     xdotool("key", "Return")                      # EMPEZAR
     time.sleep(1.0)
+    return programa
 
-    # Level 1, exercise 1 typed in plain ASCII ("n" for "ñ": a wrong character
-    # costs the same as a right one), Enter after each 55 characters.
-    linea = "asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj"
-    antes, antesX = cpu(programa.pid), cpu(xvfb.pid)
-    inicio = time.monotonic()
-    n = 0
-    while n < 300:
-        trozo = linea[: min(55, 300 - n)]
-        xdotool("type", "--delay", "30", trozo)
-        n += len(trozo)
-        if len(trozo) == 55 and n < 300:
-            xdotool("key", "--delay", "30", "Return")
-            n += 1
+lector, escritor = os.pipe()
+xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(escritor), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                        pass_fds=(escritor,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+os.close(escritor)
+with os.fdopen(lector) as f:
+    entorno = dict(os.environ, DISPLAY=":" + f.readline().strip())
+entorno.pop("QT_QPA_PLATFORM", None)
+carpetas = []
+resultados = {}
+try:
+    # The yardstick: a bare QPlainTextEdit.
+    editor = subprocess.Popen([os.path.join(construccion, "bench", "editor_simple")], env=entorno,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    ventana = xdotool("search", "--sync", "--name", "^Editor simple$").split()[0]
     time.sleep(0.5)
-    duracion = time.monotonic() - inicio
-    despues, despuesX = cpu(programa.pid), cpu(xvfb.pid)
-    print(f"{n} keystrokes in {duracion:.1f} s")
-    print(f"program CPU per keystroke: {(despues - antes) * 1000 / n:.2f} ms")
-    print(f"X server CPU per keystroke: {(despuesX - antesX) * 1000 / n:.2f} ms")
+    xdotool("mousemove", "--window", ventana, "100", "100", "click", "1")
+    resultados["bare QPlainTextEdit"] = medir(editor.pid, teclear_seguido)
+    editor.kill()
+
+    # The exercise window, level 1, exercise 1.
+    carpetas.append(carpeta_con_alumno())
+    programa = entrar(carpetas[-1])
+    resultados["exercise window"] = medir(programa.pid, teclear_lineas)
     subprocess.run(["import", "-window", "root", "/tmp/pulsaria_teclas_x11.png"], env=entorno)
     programa.kill()
+
+    # The speed-test window, test 1: its requirements first, then the lines
+    # advance by themselves.
+    carpetas.append(carpeta_con_alumno(1))
+    programa = entrar(carpetas[-1])
+    xdotool("search", "--sync", "--name", "^Requisitos$")
+    time.sleep(0.3)
+    xdotool("key", "Return")                      # ACEPTAR of the requirements
+    xdotool("search", "--sync", "--name", r"\(pruebas de velocidad\)")
+    time.sleep(0.5)
+    resultados["speed-test window"] = medir(programa.pid, teclear_seguido)
+    subprocess.run(["import", "-window", "root", "/tmp/pulsaria_pruebas_x11.png"], env=entorno)
+    programa.kill()
+
+    base = resultados["bare QPlainTextEdit"][0]
+    for nombre, (programa_ms, x_ms, n) in resultados.items():
+        print(f"{nombre}: {n} keystrokes, program CPU {programa_ms:.2f} ms per keystroke "
+              f"({programa_ms / base:.2f} x the bare box), X server {x_ms:.2f} ms")
 finally:
     xvfb.kill()
-    shutil.rmtree(carpeta, ignore_errors=True)
+    for carpeta in carpetas:
+        shutil.rmtree(carpeta, ignore_errors=True)

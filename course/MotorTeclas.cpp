@@ -42,21 +42,6 @@ bool BuscarVocal(char16_t c, Vocal& v) {
 
 }  // namespace
 
-bool EsMayusculaPesada(QChar c) {
-    const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || u == u'Ñ' || u == u'Ç';
-}
-
-bool EsSignoConMayusculas(QChar c) {
-    return QStringView(u"!\"$%&()*/:;=>?_ª·¿").contains(c);
-}
-
-int PesoCaracter(QChar c) {
-    Vocal v;
-    if (BuscarVocal(c.unicode(), v)) return v.mayuscula ? 3 : 2;
-    return EsMayusculaPesada(c) || EsSignoConMayusculas(c) ? 2 : 1;
-}
-
 MotorTeclas::Caracter MotorTeclas::Teclear(QChar k, bool relojEnMarcha) {
     Caracter r;
     if (e_.BloqueoTexto || e_.noescribir) {
@@ -101,32 +86,26 @@ MotorTeclas::Caracter MotorTeclas::Teclear(QChar k, bool relojEnMarcha) {
     tecleado_ = k;
 
     ++e_.pulsaciones;
-    ++e_.pulsatotal;
     marca_ = e_.pulsaciones;
-    const bool pesada = EsMayusculaPesada(k);
-    if (pesada) ++e_.pulsatotal;
-
     esperado_ = e_.pulsaciones <= e_.cadena.size() ? e_.cadena.at(e_.pulsaciones - 1) : QChar();
     const bool mal = tecleado_ != esperado_;
     detalle_.Anotar(esperado_, tecleado_);
+    const int peso = PesoCaracter(k);
+    e_.pulsatotal += peso;
     if (mal) {
-        e_.errores += pesada ? 2 : 1;
+        e_.errores += peso;
         e_.sonido = 1;
-    }
-    if (EsSignoConMayusculas(k)) {
-        ++e_.pulsatotal;
-        if (mal) ++e_.errores;
     }
     r.sonar = true;
 
-    ElegirCara(k, mal);
+    ElegirCara(k);
     caras_.TraerDelante(teclailuminada_);
     caras_.Enmarcar(teclailuminada_);
     r.destino = Destino::Pasar;
     return r;
 }
 
-void MotorTeclas::ElegirCara(QChar k, bool mal) {
+void MotorTeclas::ElegirCara(QChar k) {
     const char16_t c = k.unicode();
     if (c == u'ñ' || c == u'Ñ')
         teclailuminada_ = cara::kEnie;
@@ -135,10 +114,10 @@ void MotorTeclas::ElegirCara(QChar k, bool mal) {
     else if (c >= 33 && c <= 122 && c != u'^' && c != u'`')
         teclailuminada_ = (c >= u'a' ? c - 64 : c - 32);
     else
-        SituarTecla(k, mal);
+        SituarTecla(k);
 }
 
-void MotorTeclas::SituarTecla(QChar k, bool mal) {
+void MotorTeclas::SituarTecla(QChar k) {
     struct Signo { char16_t c; int cara; int acento; };
     static constexpr Signo kSignos[] = {
         {u'^', cara::kCircunflejo, 1}, {u'`', cara::kGrave, 2}, {u'{', 65, 0},
@@ -159,18 +138,15 @@ void MotorTeclas::SituarTecla(QChar k, bool mal) {
         return;
     }
     Vocal v;
-    if (BuscarVocal(c, v)) AcentuarVocal(v.cara, v.acento, v.mayuscula, mal);
+    if (BuscarVocal(c, v)) AcentuarVocal(v.cara, v.acento);
     // Any other character keeps the face lit before.
 }
 
-void MotorTeclas::AcentuarVocal(int caraVocal, int acento, bool mayuscula, bool mal) {
+void MotorTeclas::AcentuarVocal(int caraVocal, int acento) {
     teclailuminada_ = caraVocal;
     acento_ = acento;
     caras_.Enmarcar(kCaraAcento[acento]);
     caras_.TraerDelante(kCaraAcento[acento]);
-    const int extra = mayuscula ? 2 : 1;
-    e_.pulsatotal += extra;
-    if (mal) e_.errores += extra;
 }
 
 MotorTeclas::Bajada MotorTeclas::Pulsar(Tecla tecla, int estadoMayus) {

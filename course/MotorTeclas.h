@@ -2,14 +2,10 @@
 
 #include "course/CarasTeclado.h"
 #include "course/EstadoEjercicio.h"
+#include "course/PesoTecla.h"
 #include "history/DetalleTeclas.h"
 
 #include <QChar>
-
-// Weight of a character in keystrokes (1, 2 or 3), as both typing engines count.
-int PesoCaracter(QChar c);
-bool EsMayusculaPesada(QChar c);  // A-Z, Ñ, Ç
-bool EsSignoConMayusculas(QChar c);
 
 // The keystroke engine of the exercise window. It decides whether each
 // character is accepted, compares it with the model line, counts keystrokes
@@ -66,9 +62,9 @@ public:
     void ReiniciarDetalle() { detalle_.Vaciar(); }
 
 private:
-    void ElegirCara(QChar k, bool mal);
-    void SituarTecla(QChar k, bool mal);
-    void AcentuarVocal(int caraVocal, int acento, bool mayuscula, bool mal);
+    void ElegirCara(QChar k);
+    void SituarTecla(QChar k);
+    void AcentuarVocal(int caraVocal, int acento);
     void FinDeLinea();
 
     EstadoEjercicio& e_;

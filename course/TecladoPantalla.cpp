@@ -14,6 +14,8 @@ constexpr int kAncho = 495;  // a key face, twips
 constexpr int kAlto = 585;
 constexpr int kPaso = 660;
 
+}  // namespace
+
 QColor ColorDedo(const QString& consejo) {
     if (consejo.startsWith(QStringLiteral("ANULAR"))) return kVerde;
     if (consejo.startsWith(QStringLiteral("CORAZÓN"))) return kAmarillo;
@@ -22,14 +24,9 @@ QColor ColorDedo(const QString& consejo) {
     return kOliva;
 }
 
+namespace {
 
-// One physical key: its faces (unshifted, shifted, Alt Gr; 0 = none) and signs.
-struct Tecla {
-    int x, y, ancho, alto;
-    int caras[3];
-    const char16_t* signos[3];
-    const char16_t* consejo;
-};
+using Tecla = TeclaFisica;
 
 // Signs are typed with their own faces; faces of letters show the capital.
 const Tecla kTeclas[] = {
@@ -104,6 +101,8 @@ const Tecla kTeclas[] = {
 QString Texto(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
 
 }  // namespace
+
+std::span<const TeclaFisica> TeclasFisicas() { return kTeclas; }
 
 CaraTecla::CaraTecla(QWidget* padre, const QColor& fondo, const QColor& letra)
     : QLabel(padre), fondo_(fondo), letra_(letra) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <array>
+#include <span>
 
 // A face of a key on the on-screen keyboard: its sign on the finger's
 // colour, framed or red as the keystroke engine leaves it.
@@ -72,6 +73,23 @@ private:
     int grosor_;
     QColor color_;
 };
+
+// One physical key of the on-screen keyboard: its place in twips of the main
+// window, its faces (unshifted, shifted, Alt Gr; 0 = none), their signs and
+// the tooltip that names the finger that strikes it.
+struct TeclaFisica {
+    int x, y, ancho, alto;
+    int caras[3];
+    const char16_t* signos[3];
+    const char16_t* consejo;
+};
+
+// The keys of the on-screen keyboard, row by row, left to right; the help
+// window draws its keyboard pictures from the same table.
+std::span<const TeclaFisica> TeclasFisicas();
+
+// The colour of the finger a tooltip names first (olive when none).
+QColor ColorDedo(const QString& consejo);
 
 // The sign face n (1..90) shows, as the keyboard draws it: letters as
 // capitals, names and arrows on the function keys; empty for a number that

@@ -10,6 +10,8 @@
 #include "registry/frmLista.h"
 #include "registry/frmNuevo.h"
 #include "sound/frmSonidos.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
@@ -20,6 +22,7 @@
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
 #include "sound/EsquemaSonidos.h"
+#include "speedtest/frmPruebas.h"
 
 #include <QGuiApplication>
 #include <QCloseEvent>
@@ -359,10 +362,12 @@ void frmMecanografia::Textos() {
         lblNombre->setText(nombreyape);
         return;
     }
-    // Course and free practice. The speed tests come from the speed-test
-    // window, which is opened from here once it exists; until then the list
-    // does not start a student in that stage.
-    if (pruebavel != 0) return;
+    // Course and free practice; a student in the speed tests takes them in
+    // their own window.
+    if (pruebavel != 0) {
+        AbrirPruebas();
+        if (pruebavel != 0) return;
+    }
     if (superada) {
         if (++ejercicio > kEjerciciosPorNivel) {
             ejercicio = 1;
@@ -387,6 +392,11 @@ void frmMecanografia::Textos() {
         if (ctx_.mensajes) ctx_.mensajes->Cargar();
     }
     superada = false;
+}
+
+void frmMecanografia::AbrirPruebas() {
+    frmPruebas pruebas(ctx_, this);
+    pruebas.Abrir();
 }
 
 void frmMecanografia::SubrutinaSonidos() {
@@ -633,9 +643,9 @@ void frmMecanografia::TeclaF2() {
     BloquearCaja(false);
 }
 
-QString frmMecanografia::TemaAyuda() {
-    if (ctx_.escritorio.MayusculasActivas()) return QStringLiteral("Bloqueo de mayúsculas");
-    return BloqueoTexto ? QStringLiteral("Ejercicios") : QStringLiteral("Errores y tiempo");
+int frmMecanografia::TemaAyuda() {
+    if (ctx_.escritorio.MayusculasActivas()) return tema::Bloqueo;
+    return BloqueoTexto ? tema::Ejercicios : tema::ErroresYTiempo;
 }
 
 void frmMecanografia::MostrarEnReposo() {
@@ -650,10 +660,8 @@ void frmMecanografia::ComandoFicha(int ficha) {
     case 0: NuevoAlumnoFicha(); break;
     case 1: ListaAlumnosFicha(); break;
     case 2:
-        // The help window comes with its own work; meanwhile the user is told.
-        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                                QStringLiteral("La ayuda sobre «%1» no está disponible en esta versión.").arg(TemaAyuda()));
-        MostrarEnReposo();
+        // Closing the help window puts the strip back on its rest tab.
+        ayuda::DesdeF1(ctx_, this, TemaAyuda(), {this});
         break;
     case 3: {
         frmAcerca acerca(ctx_, this);

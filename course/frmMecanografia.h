@@ -85,8 +85,8 @@ public:
     void PararReloj();
     // What was typed for each expected character of the exercise so far.
     const DetalleTeclas& DetalleTecleo() const { return motor_.Detalle(); }
-    // The help topic that F1 opens now.
-    QString TemaAyuda();
+    // The help topic that F1 and the help tab open now.
+    int TemaAyuda();
     void EmpezarDeNuevo();
     // One tick of the exercise clock (every 100 ms while it runs).
     void Tick();
@@ -146,6 +146,7 @@ private:
     void Clic(Qt::MouseButton boton, QPoint global);
     void Mostrar();
     void FinDeEjercicio();
+    void AbrirPruebas();  // the speed-test window, modally
     void TeclaF2();
 
     void ComandoFicha(int ficha);

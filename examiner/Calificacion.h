@@ -20,3 +20,10 @@ struct Calificacion {
 // passes when its whole minutes are fewer than tiempomax and its rounded error
 // percentage is below porcenmax.
 Calificacion Calificar(int pulsatotal, int errores, const QString& tiempotot, int tiempomax, int porcenmax);
+
+// The grading of one finished speed test. The speed is the one the test's
+// clock computed (mediaalumno); time is shown but not judged. A test passes
+// when its rounded error percentage is below porcenmaxP and its speed is
+// above mediaexigida.
+Calificacion CalificarPrueba(int pulsatotal, int errores, const QString& tiempotot, int mediaalumno,
+                             int mediaexigida, int porcenmaxP);

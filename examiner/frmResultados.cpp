@@ -2,6 +2,8 @@
 
 #include "course/frmMecanografia.h"
 #include "examiner/CaraDibujada.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
@@ -134,15 +136,10 @@ void frmResultados::crearControles() {
     cmdImprimir->setAutoDefault(false);
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { ctx_.escritorio.ImprimirVentana(*this); });
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(28, 28));
+    ayuda::PrepararIcono(picAyuda, 28);
     picAyuda->setGeometry(RectTw(6750, 5850, 450, 450));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::Examinador, cmdImprimir); });
 
     tmrSuperado1.setInterval(500);
     tmrSuperado2.setInterval(500);
@@ -255,7 +252,7 @@ void frmResultados::ApagarSuperado() {
 
 void frmResultados::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F1) {  // F1 opens the help without the sound
-        AbrirAyuda();
+        ayuda::DesdeF1(ctx_, this, tema::Examinador, {this, ctx_.principal});
         return;
     }
     QDialog::keyPressEvent(evento);
@@ -309,8 +306,3 @@ void frmResultados::Cerrar() {
     p.Textos();
 }
 
-// The help window comes with its own work; meanwhile the user is told.
-void frmResultados::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                            QStringLiteral("La ayuda sobre «Examinador» no está disponible en esta versión."));
-}

@@ -39,7 +39,6 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    void AbrirAyuda();
     void crearControles();
     void Abrir();
     void Cerrar();

@@ -4,6 +4,8 @@
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 
+#include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QScreen>
@@ -27,6 +29,19 @@ frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(
     cmdAceptar->setGeometry(185, 385, 100, 32);
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);  // Esc rejects, which closes too
+
+    // The lower text: the working folder in use, cut in the middle when long
+    // and whole in the tooltip.
+    const QString carpeta = QDir::toNativeSeparators(ctx_.carpeta);
+    lblCarpeta = new QLabel(this);
+    lblCarpeta->setGeometry(10, 424, width() - 20, 22);
+    lblCarpeta->setAlignment(Qt::AlignCenter);
+    QFont letra(QStringLiteral("Liberation Sans"), 8);
+    lblCarpeta->setFont(letra);
+    const QString etiqueta = QStringLiteral("Carpeta de trabajo: ");
+    const int ancho = lblCarpeta->width() - QFontMetrics(letra).horizontalAdvance(etiqueta) - 4;
+    lblCarpeta->setText(etiqueta + QFontMetrics(letra).elidedText(carpeta, Qt::ElideMiddle, ancho));
+    lblCarpeta->setToolTip(carpeta);
 }
 
 void frmAcerca::done(int resultado) {

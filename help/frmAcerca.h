@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 
 struct Contexto;
@@ -16,6 +17,7 @@ public:
 
     QPushButton* cmdPulsariaweb = nullptr;
     QPushButton* cmdAceptar = nullptr;
+    QLabel* lblCarpeta = nullptr;  // the working folder, so a teacher can find it for backups
 
     void done(int resultado) override;
 

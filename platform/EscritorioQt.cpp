@@ -1,5 +1,6 @@
 #include "platform/EscritorioQt.h"
 
+#include "platform/RutaSonido.h"
 #include "platform/SalidaSonido.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QTextDocument>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QMediaDevices>
@@ -24,7 +26,7 @@ EscritorioQt::~EscritorioQt() = default;
 
 QString EscritorioQt::Cargar(const QString& archivo) {
     if (mezclador_.Cargado(archivo)) return {};
-    SonidoWav sonido = LeerSonidoWav(QDir(carpeta_).absoluteFilePath(archivo));
+    SonidoWav sonido = LeerSonidoWav(RutaSonido(carpeta_, archivo));
     mezclador_.Cargar(archivo, std::move(sonido.muestras));  // a file that cannot be read stays silent
     return sonido.error;
 }
@@ -100,14 +102,28 @@ bool EscritorioQt::ImprimirVentana(QWidget& ventana) {
     QPrinter impresora(QPrinter::HighResolution);
     QPrintDialog dialogo(&impresora, &ventana);
     if (dialogo.exec() != QDialog::Accepted) return false;
+    PintarVentana(impresora, ventana);  // printing errors are ignored
+    return true;
+}
+
+// Qt renders a widget straight onto a printer through a screen-sized pixmap;
+// recorded as drawing commands first, its text and lines reach the printer
+// as such and print at the printer's resolution.
+bool EscritorioQt::PintarVentana(QPrinter& impresora, QWidget& ventana) {
+    QPicture dibujo;
+    ventana.render(&dibujo);
     QPainter pintor;
-    if (!pintor.begin(&impresora)) return true;  // printing errors are ignored
+    if (!pintor.begin(&impresora)) return false;
     const QRect pagina = pintor.viewport();
     const QSize tamano = ventana.size().scaled(pagina.size(), Qt::KeepAspectRatio);
     pintor.setViewport(pagina.x(), pagina.y(), tamano.width(), tamano.height());
     pintor.setWindow(ventana.rect());
-    ventana.render(&pintor);
-    return true;
+    // A picture replays scaled from its own resolution to the device's; the
+    // window mapping above already does that.
+    pintor.scale(qreal(dibujo.logicalDpiX()) / impresora.logicalDpiX(),
+                 qreal(dibujo.logicalDpiY()) / impresora.logicalDpiY());
+    pintor.drawPicture(0, 0, dibujo);
+    return pintor.end();
 }
 
 bool EscritorioQt::ImprimirDocumento(QWidget* padre, const QString& titulo, const QString& html) {

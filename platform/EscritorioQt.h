@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+class QPrinter;
 class SalidaSonido;
 
 // The real desktop: Qt's message boxes, clipboard, printer, browser and sound.
@@ -38,6 +39,10 @@ public:
     std::chrono::milliseconds Transcurrido() override;
     void Reproducir(const QString& archivo) override;
     void TerminarPrograma() override;
+
+    // The window's image on a printer already chosen, its text and lines as
+    // vectors; false when the printer cannot be drawn on.
+    static bool PintarVentana(QPrinter& impresora, QWidget& ventana);
 
 private:
     // Loads a file once; its reason when it is there but cannot be read.

@@ -81,7 +81,11 @@ private:
     int fd_;
 };
 
+// A file is never opened through a symbolic link (ELOOP): in a folder the
+// whole group can write, one could send a write to a file of whoever runs the
+// program. The working folder itself may be a link.
 int Abrir(const QByteArray& ruta, int banderas, mode_t modo = 0) {
+    if (!(banderas & O_DIRECTORY)) banderas |= O_NOFOLLOW;
     int fd;
     do fd = ::open(ruta.constData(), banderas | O_CLOEXEC | O_NONBLOCK, modo);
     while (fd < 0 && errno == EINTR);
@@ -164,7 +168,7 @@ bool EscribirEn(const QString& ruta, qint64 posicion, const QByteArray& datos, Q
         }
     }
     if (!fd.valido()) {
-        if (errno == ENXIO || errno == EISDIR) {
+        if (errno == ENXIO || errno == EISDIR || errno == ELOOP) {
             NoRegular(error, ruta);
             return false;
         }
@@ -237,7 +241,8 @@ bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error, QF
 bool Recortar(const QString& ruta, qint64 tamano, QString* error) {
     Descriptor fd(Abrir(QFile::encodeName(ruta), O_WRONLY));
     if (!fd.valido()) {
-        Fallar(error, ruta, errno);
+        if (errno == ELOOP) NoRegular(error, ruta);
+        else Fallar(error, ruta, errno);
         return false;
     }
     struct stat estado {};
@@ -258,7 +263,7 @@ bool Recortar(const QString& ruta, qint64 tamano, QString* error) {
 Lectura LeerTramo(const QString& ruta, qint64 posicion, qint64 longitud, QByteArray* datos, qint64* tamano) {
     if (datos) datos->clear();
     Descriptor fd(Abrir(QFile::encodeName(ruta), O_RDONLY));
-    if (!fd.valido()) return errno == ENOENT ? Lectura::Falta : Lectura::Error;
+    if (!fd.valido()) return errno == ENOENT ? Lectura::Falta : errno == ELOOP ? Lectura::NoRegular : Lectura::Error;
     struct stat estado {};
     if (::fstat(fd.get(), &estado) != 0) return Lectura::Error;
     if (!S_ISREG(estado.st_mode)) return Lectura::NoRegular;
@@ -286,7 +291,7 @@ int AbrirParaLeer(const QString& ruta, Lectura* lectura) {
     Descriptor fd(Abrir(QFile::encodeName(ruta), O_RDONLY));
     struct stat estado {};
     Lectura resultado = Lectura::Leido;
-    if (!fd.valido()) resultado = errno == ENOENT ? Lectura::Falta : Lectura::Error;
+    if (!fd.valido()) resultado = errno == ENOENT ? Lectura::Falta : errno == ELOOP ? Lectura::NoRegular : Lectura::Error;
     else if (::fstat(fd.get(), &estado) != 0) resultado = Lectura::Error;
     else if (!S_ISREG(estado.st_mode)) resultado = Lectura::NoRegular;
     if (lectura) *lectura = resultado;

@@ -3,6 +3,7 @@
 #include "platform/EscrituraSegura.h"
 #include "platform/Numeros.h"
 #include "platform/cp1252.h"
+#include "registry/CerrojoCarpeta.h"
 
 #include <QDir>
 
@@ -108,6 +109,8 @@ Resultado<int> ArchivoPersonal::LeerUltimop() const {
 Resultado<void> ArchivoPersonal::GrabarUltimop(int cuenta) {
     if (cuenta < 0 || cuenta > MaximoArchivados)
         return Fallo{QStringLiteral("%1 no es un número de ejercicios archivados válido.").arg(cuenta)};
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto lista = LeerListap();
     if (!lista) return Fallo{lista.Error()};
     if (lista->size() / kRegistro < cuenta)
@@ -147,6 +150,12 @@ Resultado<QStringList> ArchivoPersonal::LeerArchivados() const {
 }
 
 Resultado<void> ArchivoPersonal::GrabarArchivado(int n, const QString& texto) {
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    return EscribirArchivado(n, texto);
+}
+
+Resultado<void> ArchivoPersonal::EscribirArchivado(int n, const QString& texto) {
     if (texto.size() != Longitud)
         return Fallo{QStringLiteral("Un ejercicio personalizado debe tener %1 caracteres.").arg(Longitud)};
     const auto lista = LeerListap();
@@ -160,6 +169,8 @@ Resultado<void> ArchivoPersonal::GrabarArchivado(int n, const QString& texto) {
 }
 
 Resultado<int> ArchivoPersonal::ArchivarPersonal(const QString& texto) {
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto cuenta = LeerUltimop();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (*cuenta >= MaximoArchivados)
@@ -169,12 +180,14 @@ Resultado<int> ArchivoPersonal::ArchivarPersonal(const QString& texto) {
                          .arg(MaximoArchivados)};
     const int n = *cuenta + 1;
     // The record first; the count that covers it last.
-    if (auto r = GrabarArchivado(n, texto); !r) return Fallo{r.Error()};
+    if (auto r = EscribirArchivado(n, texto); !r) return Fallo{r.Error()};
     if (auto r = EscribirUltimop(n); !r) return Fallo{r.Error()};
     return n;
 }
 
 Resultado<int> ArchivoPersonal::BorrarArchivado(int n) {
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto cuenta = LeerUltimop();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (n < 1 || n > *cuenta)

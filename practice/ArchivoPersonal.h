@@ -50,6 +50,7 @@ private:
     QString Ruta(const QString& nombre) const;
     Resultado<QByteArray> LeerListap() const;
     Resultado<void> EscribirUltimop(int cuenta);
+    Resultado<void> EscribirArchivado(int n, const QString& texto);  // GrabarArchivado without the lock
 
     QString carpeta_;
 };

@@ -2,16 +2,16 @@
 
 #include "content/Contenido.h"
 #include "course/frmMecanografia.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
-#include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "practice/BarraLimite.h"
 #include "practice/Limites.h"
 #include "registry/frmLista.h"
-#include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 
@@ -95,11 +95,8 @@ void frmModelos::crearControles() {
     cmdCancelar = boton(QStringLiteral("CANCELAR"), 10620);
     cmdCancelar->setDefault(true);  // Enter and Esc both cancel
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(24, 24));
+    ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(13620, 6525, 450, 450));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
 
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -117,11 +114,8 @@ void frmModelos::conectar() {
     connect(vsbPorcenerrorcomple, &BarraLimite::Cambio, this, &frmModelos::CambioPorcentaje);
     connect(cmdCopiar, &QPushButton::clicked, this, &frmModelos::Copiar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-        cmdCopiar->setFocus();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::Complementarios, cmdCopiar); });
 }
 
 void frmModelos::Cargar() {
@@ -160,7 +154,7 @@ void frmModelos::Copiar() {
 
 bool frmModelos::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        AbrirAyuda();
+        ayuda::DesdeF1(ctx_, this, tema::Complementarios, {this, ctx_.principal});
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
@@ -171,11 +165,4 @@ void frmModelos::done(int resultado) {
     ctx_.principal->DevolverRotuloLista();
     QDialog::done(resultado);
     ctx_.lista->EnfocarContrasena();
-}
-
-// The help window comes with its own work; meanwhile the user is told.
-void frmModelos::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(
-        this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-        QStringLiteral("La ayuda sobre «Ejercicios complementarios» no está disponible en esta versión."));
 }

@@ -43,7 +43,6 @@ private:
     void CambioTiempo(int minutos);
     void CambioPorcentaje(int porcentaje);
     void Copiar();
-    void AbrirAyuda();
 
     Contexto& ctx_;
     int listaSeleccionada_ = 0;

@@ -3,14 +3,14 @@
 #include "content/Contenido.h"
 #include "course/TecladoPantalla.h"
 #include "course/frmMecanografia.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
-#include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "registry/frmLista.h"
-#include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -123,11 +123,8 @@ void frmOtro::crearControles() {
     cmdAceptar->setDefault(true);
     cmdCancelar = boton(QStringLiteral("CANCELAR"), 6870);
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(24, 24));
+    ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(9000, 5475, 450, 450));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
 
     // The window sees every key first (F1) and every click on a heading or line.
     installEventFilter(this);
@@ -139,11 +136,8 @@ void frmOtro::conectar() {
     connect(grupoEjercicios_, &QButtonGroup::idClicked, this, &frmOtro::EjercicioClic);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmOtro::Aceptar);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-        cmdAceptar->setFocus();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::OtroEjercicio, cmdAceptar); });
 }
 
 void frmOtro::Cargar() {
@@ -205,7 +199,7 @@ void frmOtro::EjercicioClic(int k) {
 
 bool frmOtro::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        AbrirAyuda();
+        ayuda::DesdeF1(ctx_, this, tema::OtroEjercicio, {this, ctx_.principal});
         return true;
     }
     if (evento->type() == QEvent::MouseButtonPress) {
@@ -237,10 +231,4 @@ void frmOtro::done(int resultado) {
     ctx_.principal->DevolverRotuloLista();
     QDialog::done(resultado);
     ctx_.lista->EnfocarContrasena();
-}
-
-// The help window comes with its own work; meanwhile the user is told.
-void frmOtro::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                            QStringLiteral("La ayuda sobre «Otro ejercicio» no está disponible en esta versión."));
 }

@@ -44,7 +44,6 @@ private:
     void NivelClic(int nivel);
     void EjercicioClic(int k);
     void Aceptar();
-    void AbrirAyuda();
 
     Contexto& ctx_;
     QButtonGroup* grupoNiveles_ = nullptr;

@@ -1,10 +1,11 @@
 #include "practice/frmPersonal.h"
 
 #include "course/frmMecanografia.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
-#include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
@@ -12,7 +13,6 @@
 #include "practice/BarraLimite.h"
 #include "practice/Limites.h"
 #include "registry/frmLista.h"
-#include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -102,11 +102,8 @@ void frmPersonal::crearControles() {
     cmdLista->setDefault(true);
     cmdCancelar = boton(QStringLiteral("CANCELAR"), 5640);
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(24, 24));
+    ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(7860, 2730, 450, 450));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
 
     // The list view covers the entry view.
     lstArchivados = new QListWidget(this);
@@ -138,11 +135,8 @@ void frmPersonal::conectar() {
     connect(cmdInsertar, &QPushButton::clicked, this, &frmPersonal::Insertar);
     connect(cmdBorrar, &QPushButton::clicked, this, &frmPersonal::Borrar);
     connect(cmdCerrar, &QPushButton::clicked, this, &frmPersonal::Cerrar);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-        txtPersonal->setFocus();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::Personalizado, txtPersonal); });
 }
 
 void frmPersonal::Cargar() {
@@ -181,7 +175,7 @@ bool frmPersonal::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_F1) {
-            AbrirAyuda();
+            ayuda::DesdeF1(ctx_, this, tema::Personalizado, {this, ctx_.principal});
             return true;
         }
         const QString texto = tecla->text();
@@ -338,11 +332,4 @@ void frmPersonal::MostrarError(const QString& texto) {
     ctx_.escritorio.Pitido();
     ctx_.escritorio.Mensaje(isVisible() ? static_cast<QWidget*>(this) : parentWidget(), Escritorio::Icono::Error,
                             kTituloEntrada, texto);
-}
-
-// The help window comes with its own work; meanwhile the user is told.
-void frmPersonal::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(
-        this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-        QStringLiteral("La ayuda sobre «Ejercicio personalizado» no está disponible en esta versión."));
 }

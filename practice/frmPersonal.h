@@ -57,7 +57,6 @@ private:
     void Normalizar();
     void VistaLista(bool lista);
     void MostrarError(const QString& texto);
-    void AbrirAyuda();
 
     Contexto& ctx_;
     int cuenta_ = 0;    // archived lines, as read at opening and kept by ARCHIVAR

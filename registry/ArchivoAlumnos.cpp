@@ -3,6 +3,7 @@
 #include "platform/EscrituraSegura.h"
 #include "platform/Numeros.h"
 #include "platform/cp1252.h"
+#include "registry/CerrojoCarpeta.h"
 #include "registry/Verificadores.h"
 
 #include <QDir>
@@ -173,6 +174,12 @@ bool Concuerdan(const QByteArray& ranura, const QByteArray& registro) {
     return !Verificadores::Ocupada(ranura) && !ClaveEnClaro(registro).isEmpty();
 }
 
+// The slot holds a verifier made for the record that this program would check.
+bool RanuraValida(const QByteArray& ranura, const QByteArray& registro) {
+    const QByteArray entrada = Verificadores::Entrada(ranura, registro);
+    return !entrada.isEmpty() && Verificadores::Admisible(Verificadores::VerificadorDe(entrada));
+}
+
 }  // namespace
 
 ArchivoAlumnos::ArchivoAlumnos(QString carpeta) : carpeta_(std::move(carpeta)) {}
@@ -185,6 +192,11 @@ QString ArchivoAlumnos::RutaClaves() const { return Ruta(QStringLiteral("Claves.
 QString ArchivoAlumnos::TextoNoComprobable() {
     return QStringLiteral("No se puede comprobar la contraseña de este alumno: falta el archivo de contraseñas o "
                           "está dañado. Quien se ocupa de este ordenador puede ponerle una contraseña nueva.");
+}
+
+QString ArchivoAlumnos::TextoSinProteger() {
+    return QStringLiteral("Otra copia del programa estaba cambiando el archivo de alumnos a la vez y algunas "
+                          "contraseñas siguen sin proteger. Vuelve a intentarlo dentro de un momento.");
 }
 
 Resultado<int> ArchivoAlumnos::LeerUltimo() const {
@@ -237,6 +249,8 @@ Resultado<int> ArchivoAlumnos::LeerUltimo() const {
 Resultado<void> ArchivoAlumnos::GrabarUltimo(int cuenta) {
     if (cuenta < 0 || cuenta > MaximoAlumnos)
         return Fallo{QStringLiteral("%1 no es un número de alumnos válido.").arg(cuenta)};
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     qint64 bytesLista = 0;
     const Lectura deLista = EscrituraSegura::LeerTramo(RutaLista(), 0, 0, nullptr, &bytesLista);
     if (deLista != Lectura::Leido && deLista != Lectura::Falta)
@@ -307,7 +321,12 @@ Resultado<QList<FichaAlumno>> ArchivoAlumnos::LeerFichas() const {
 
 Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString& clave) {
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
-    if (auto r = TerminarBorrado(); !r) return Fallo{r.Error()};
+    // The slow hash comes before the lock: other copies wait only for the writes.
+    const QByteArray verificador = Verificadores::Crear(clave);
+    if (verificador.isEmpty()) return SinMemoria();
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return Fallo{r.Error()};
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (*cuenta >= MaximoAlumnos)
@@ -320,8 +339,6 @@ Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString
     FichaAlumno nueva = ficha;
     nueva.FContrasena.clear();
     const QByteArray registro = nueva.Bytes();
-    const QByteArray verificador = Verificadores::Crear(clave);
-    if (verificador.isEmpty()) return SinMemoria();
 
     // Slot and record first, the count that covers them last.
     Deshacer cambios;
@@ -344,7 +361,15 @@ Resultado<QByteArray> ArchivoAlumnos::BuscarEntrada(int n, const QByteArray& reg
 
 Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, const QString& clave) {
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
-    if (auto r = TerminarBorrado(); !r) return r;
+    const QByteArray verificador = Verificadores::Crear(clave);
+    if (verificador.isEmpty()) return SinMemoria();
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+    return GrabarConVerificador(n, ficha, verificador);
+}
+
+Resultado<void> ArchivoAlumnos::GrabarConVerificador(int n, const FichaAlumno& ficha, const QByteArray& verificador) {
     const auto actual = LeerRegistro(n);
     if (!actual) return Fallo{actual.Error()};
     const auto anterior = BuscarEntrada(n, *actual);
@@ -353,8 +378,6 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, con
     FichaAlumno nueva = ficha;
     nueva.FContrasena.clear();
     const QByteArray registro = nueva.Bytes();
-    const QByteArray verificador = Verificadores::Crear(clave);
-    if (verificador.isEmpty()) return SinMemoria();
 
     // The slot keeps the old entry, which still matches the old record if the
     // record write below never happens.
@@ -365,14 +388,22 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, con
 }
 
 Resultado<void> ArchivoAlumnos::PonerContrasena(int n, const QString& clave) {
-    if (auto r = TerminarBorrado(); !r) return r;
+    if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
+    const QByteArray verificador = Verificadores::Crear(clave);
+    if (verificador.isEmpty()) return SinMemoria();
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+    // The record as it is now, read inside the lock.
     const auto ficha = LeerFicha(n);
     if (!ficha) return Fallo{ficha.Error()};
-    return GrabarFicha(n, *ficha, clave);
+    return GrabarConVerificador(n, *ficha, verificador);
 }
 
 Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
-    if (auto r = TerminarBorrado(); !r) return r;
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (auto valido = NumeroValido(n, *cuenta); !valido) return valido;
@@ -414,6 +445,8 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
         return Fallo{QStringLiteral("El progreso que se quería grabar en la ficha %1 está fuera del curso; no "
                                     "se ha grabado.")
                          .arg(n)};
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto actual = LeerRegistro(n);
     if (!actual) return Fallo{actual.Error()};
     // The record is rewritten from the file, not from the copy taken at
@@ -433,31 +466,48 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
 
 Resultado<bool> ArchivoAlumnos::ComprobarContrasena(int n, const QString& clave) {
     if (clave.isEmpty()) return false;
-    if (auto r = TerminarBorrado(); !r) return Fallo{r.Error()};
-    auto registro = LeerRegistro(n);
-    if (!registro) return Fallo{registro.Error()};
-    if (!ClaveEnClaro(*registro).isEmpty()) {
+    // The verifier is read inside the lock (finishing an interrupted deletion
+    // on the way) and hashed outside it.
+    bool enClaro = false;
+    const auto leerVerificador = [&]() -> Resultado<QByteArray> {
+        const CerrojoCarpeta cerrojo(carpeta_);
+        if (!cerrojo) return Fallo{cerrojo.Error()};
+        if (auto r = TerminarBorradoSinCerrojo(); !r) return Fallo{r.Error()};
+        const auto registro = LeerRegistro(n);
+        if (!registro) return Fallo{registro.Error()};
+        enClaro = !ClaveEnClaro(*registro).isEmpty();
+        if (enClaro) return QByteArray();
+        const auto entrada = BuscarEntrada(n, *registro);
+        if (!entrada) return Fallo{entrada.Error()};
+        return Verificadores::VerificadorDe(*entrada);
+    };
+    auto verificador = leerVerificador();
+    if (verificador && enClaro) {
         // A file from before verifiers, met here first: protected as a whole.
         if (auto r = ProtegerContrasenas(); !r) return Fallo{r.Error()};
-        registro = LeerRegistro(n);
-        if (!registro) return Fallo{registro.Error()};
+        verificador = leerVerificador();
+        if (verificador && enClaro) return Fallo{TextoSinProteger()};
     }
-    const auto entrada = BuscarEntrada(n, *registro);
-    if (!entrada) return Fallo{entrada.Error()};
-    const QByteArray verificador = Verificadores::VerificadorDe(*entrada);
+    if (!verificador) return Fallo{verificador.Error()};
     // Checked before hashing: the cost of a verifier is read from it, and a
     // damaged one could take hours or all the memory.
-    if (!Verificadores::Admisible(verificador)) return Fallo{TextoNoComprobable()};
-    return Verificadores::Comprobar(verificador, clave);
+    if (!Verificadores::Admisible(*verificador)) return Fallo{TextoNoComprobable()};
+    return Verificadores::Comprobar(*verificador, clave);
 }
 
 Resultado<void> ArchivoAlumnos::Revisar(const std::function<void(int, int)>& progreso) {
     if (!LeerUltimo()) return {};
-    if (auto r = TerminarBorrado(); !r) return r;
-    return ProtegerContrasenas(progreso);
+    if (auto r = TerminarBorrado(); !r) return r;  // takes the lock for its writes
+    return ProtegerContrasenas(progreso);        // hashes first, then takes it
 }
 
 Resultado<void> ArchivoAlumnos::TerminarBorrado() {
+    const CerrojoCarpeta cerrojo(carpeta_);
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    return TerminarBorradoSinCerrojo();
+}
+
+Resultado<void> ArchivoAlumnos::TerminarBorradoSinCerrojo() {
     const auto cuenta = LeerUltimo();
     if (!cuenta || *cuenta < 2) return {};
     const int c = *cuenta;
@@ -509,43 +559,84 @@ bool ArchivoAlumnos::HayContrasenasEnClaro() const {
 }
 
 Resultado<void> ArchivoAlumnos::ProtegerContrasenas(const std::function<void(int, int)>& progreso) {
-    const auto cuenta = LeerUltimo();
-    if (!cuenta) return Fallo{cuenta.Error()};
-    const auto lista = LeerTodo(RutaLista());
-    if (!lista) return Fallo{lista.Error()};
-    QList<int> pendientes;
-    for (int i = 1; i <= *cuenta; ++i)
-        if (!ClaveEnClaro(lista->mid((i - 1) * kFicha, kFicha)).isEmpty()) pendientes << i;
-    if (pendientes.isEmpty()) return {};
+    // Hashing a whole class takes longer than another copy waits before taking
+    // a lock over as abandoned, so it runs without the lock; the writes then
+    // run inside it, for the records still as they were when hashed. A record
+    // changed meanwhile is left for the next pass.
+    constexpr int kPasadas = 3;
+    for (int pasada = 0; pasada < kPasadas; ++pasada) {
+        const auto cuenta = LeerUltimo();
+        if (!cuenta) return Fallo{cuenta.Error()};
+        const auto lista = LeerTodo(RutaLista());
+        if (!lista) return Fallo{lista.Error()};
+        QList<int> pendientes;
+        for (int i = 1; i <= *cuenta; ++i)
+            if (!ClaveEnClaro(lista->mid((i - 1) * kFicha, kFicha)).isEmpty()) pendientes << i;
+        if (pendientes.isEmpty()) return {};
 
-    const auto claves = LeerTodo(RutaClaves());
-    if (!claves) return Fallo{claves.Error()};
-    QByteArray nuevaLista = *lista;
-    QByteArray nuevasClaves = *claves;
-    bool clavesCambiadas = false;
-    for (int hechas = 0; hechas < pendientes.size(); ++hechas) {
-        if (progreso) progreso(hechas, pendientes.size());
-        const int i = pendientes[hechas];
-        const QByteArray registro = lista->mid((i - 1) * kFicha, kFicha);
-        // A verifier already made for the record (a pass cut short) stands;
-        // otherwise the clear password becomes one.
-        const QByteArray entrada = Verificadores::Entrada(claves->mid((i - 1) * kRanura, kRanura), registro);
-        if (entrada.isEmpty() || !Verificadores::Admisible(Verificadores::VerificadorDe(entrada))) {
-            const QByteArray verificador = Verificadores::Crear(ClaveEnClaro(registro));
-            if (verificador.isEmpty()) return SinMemoria();
-            if (nuevasClaves.size() < i * kRanura) nuevasClaves.append(i * kRanura - nuevasClaves.size(), '\0');
-            nuevasClaves.replace((i - 1) * kRanura, kRanura, Verificadores::Ranura(registro, verificador));
-            clavesCambiadas = true;
+        const auto claves = LeerTodo(RutaClaves());
+        if (!claves) return Fallo{claves.Error()};
+        struct Hecho {
+            int n;
+            QByteArray registro;     // as hashed, clear password included
+            QByteArray verificador;  // empty: the slot's own verifier stands
+        };
+        QList<Hecho> hechos;
+        hechos.reserve(pendientes.size());
+        for (int hechas = 0; hechas < pendientes.size(); ++hechas) {
+            if (progreso) progreso(hechas, pendientes.size());
+            const int i = pendientes[hechas];
+            Hecho hecho{i, lista->mid((i - 1) * kFicha, kFicha), {}};
+            // A verifier already made for the record (a pass cut short) stands;
+            // otherwise the clear password becomes one.
+            if (!RanuraValida(claves->mid((i - 1) * kRanura, kRanura), hecho.registro)) {
+                hecho.verificador = Verificadores::Crear(ClaveEnClaro(hecho.registro));
+                if (hecho.verificador.isEmpty()) return SinMemoria();
+            }
+            hechos.append(hecho);
         }
-        BorrarClaveEnClaro(nuevaLista, (i - 1) * kFicha);
-    }
-    if (progreso) progreso(pendientes.size(), pendientes.size());
+        if (progreso) progreso(pendientes.size(), pendientes.size());
 
-    // The verifiers reach the disk before the clear passwords leave it.
-    Deshacer cambios;
-    if (clavesCambiadas) {
-        const bool existia = EscrituraSegura::LeerTramo(RutaClaves(), 0, 0, nullptr) == Lectura::Leido;
-        if (auto r = cambios.Reemplazar(RutaClaves(), nuevasClaves, *claves, existia, true); !r) return r;
+        const CerrojoCarpeta cerrojo(carpeta_);
+        if (!cerrojo) return Fallo{cerrojo.Error()};
+        if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+        const auto cuentaAhora = LeerUltimo();
+        if (!cuentaAhora) return Fallo{cuentaAhora.Error()};
+        const auto listaAhora = LeerTodo(RutaLista());
+        if (!listaAhora) return Fallo{listaAhora.Error()};
+        const auto clavesAhora = LeerTodo(RutaClaves());
+        if (!clavesAhora) return Fallo{clavesAhora.Error()};
+        QByteArray nuevaLista = *listaAhora;
+        QByteArray nuevasClaves = *clavesAhora;
+        bool clavesCambiadas = false;
+        bool quedan = false;
+        for (const Hecho& hecho : hechos) {
+            const int i = hecho.n;
+            if (i > *cuentaAhora || listaAhora->mid((i - 1) * kFicha, kFicha) != hecho.registro) {
+                quedan = true;
+                continue;
+            }
+            if (!RanuraValida(clavesAhora->mid((i - 1) * kRanura, kRanura), hecho.registro)) {
+                if (hecho.verificador.isEmpty()) {  // the slot changed since it was read
+                    quedan = true;
+                    continue;
+                }
+                if (nuevasClaves.size() < i * kRanura) nuevasClaves.append(i * kRanura - nuevasClaves.size(), '\0');
+                nuevasClaves.replace((i - 1) * kRanura, kRanura, Verificadores::Ranura(hecho.registro, hecho.verificador));
+                clavesCambiadas = true;
+            }
+            BorrarClaveEnClaro(nuevaLista, (i - 1) * kFicha);
+        }
+
+        // The verifiers reach the disk before the clear passwords leave it.
+        Deshacer cambios;
+        if (clavesCambiadas) {
+            const bool existia = EscrituraSegura::LeerTramo(RutaClaves(), 0, 0, nullptr) == Lectura::Leido;
+            if (auto r = cambios.Reemplazar(RutaClaves(), nuevasClaves, *clavesAhora, existia, true); !r) return r;
+        }
+        if (nuevaLista != *listaAhora)
+            if (auto r = cambios.Reemplazar(RutaLista(), nuevaLista, *listaAhora, true); !r) return r;
+        if (!quedan) return {};
     }
-    return cambios.Reemplazar(RutaLista(), nuevaLista, *lista, true);
+    return Fallo{TextoSinProteger()};
 }

@@ -29,6 +29,10 @@ struct CambioProgreso {
 // A count that cannot be trusted stops every write with a message instead of
 // a guess. Anything but a regular file under one of the three names is
 // refused with a message, never opened in a way that could block.
+//
+// Every change holds the folder's lock (CerrojoCarpeta) for its reads and
+// writes, and reads the count again inside it; slow hashing runs before the
+// lock is taken.
 class ArchivoAlumnos {
 public:
     static constexpr int MaximoAlumnos = 32767;  // record numbers are 16-bit
@@ -93,6 +97,9 @@ public:
 
     // The sentence for a student whose password cannot be checked.
     static QString TextoNoComprobable();
+    // The sentence for passwords left in the clear because another copy of the
+    // program kept changing the file.
+    static QString TextoSinProteger();
 
 private:
     QString Ruta(const QString& nombre) const;
@@ -100,6 +107,10 @@ private:
     Resultado<QByteArray> LeerRegistro(int n) const;
     // The newest entry of slot n made for this record; empty when none.
     Resultado<QByteArray> BuscarEntrada(int n, const QByteArray& registro) const;
+    // The bodies of TerminarBorrado and GrabarFicha, for callers that already
+    // hold the folder's lock (it is not re-entrant).
+    Resultado<void> TerminarBorradoSinCerrojo();
+    Resultado<void> GrabarConVerificador(int n, const FichaAlumno& ficha, const QByteArray& verificador);
 
     QString carpeta_;
 };

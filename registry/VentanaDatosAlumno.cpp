@@ -3,9 +3,9 @@
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
-#include "platform/Iconos.h"
+#include "course/frmMecanografia.h"
+#include "help/AyudaContextual.h"
 #include "platform/Twips.h"
-#include "sound/EsquemaSonidos.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -66,8 +66,7 @@ void CajaVariasLineas::Limitar() {
     setTextCursor(cursor);
 }
 
-VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const QString& titulo,
-                                       const QString& temaAyuda)
+VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const QString& titulo, int temaAyuda)
     : QDialog(padre), ctx_(contexto), temaAyuda_(temaAyuda) {
     setWindowTitle(titulo);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -132,16 +131,11 @@ VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const
     txtRepiteContra = clave(5610);
 
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(24, 24));
+    ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(7080, 5250, 540, 540));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
     picAyuda->installEventFilter(this);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, temaAyuda_, focoAyuda_); });
 }
 
 QPushButton* VentanaDatosAlumno::Boton(const QString& texto, int izquierda) {
@@ -160,16 +154,10 @@ void VentanaDatosAlumno::Imprimir() {
     (void)ctx_.escritorio.ImprimirVentana(*this);
 }
 
-// The help window is not part of this version yet.
-void VentanaDatosAlumno::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                            QStringLiteral("La ayuda sobre «%1» no está disponible en esta versión.").arg(temaAyuda_));
-}
-
 bool VentanaDatosAlumno::eventFilter(QObject* objeto, QEvent* evento) {
     // The window sees every key before its boxes do, so F1 works anywhere.
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        AbrirAyuda();
+        ayuda::DesdeF1(ctx_, this, temaAyuda_, {this, ctx_.principal});
         return true;
     }
     if (evento->type() == QEvent::MouseButtonPress && (objeto == txtContrasena || objeto == txtRepiteContra))

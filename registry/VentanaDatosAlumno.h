@@ -50,7 +50,7 @@ public:
     QPushButton* picAyuda = nullptr;
 
 protected:
-    VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const QString& titulo, const QString& temaAyuda);
+    VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const QString& titulo, int temaAyuda);
 
     // The data boxes as a record; progress and password fields are left empty.
     FichaAlumno DatosTecleados() const;
@@ -67,10 +67,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     Contexto& ctx_;
+    QWidget* focoAyuda_ = nullptr;  // where the focus goes after the help icon's help
 
 private:
     bool Falta(const QString& texto, const QString& titulo, QWidget* caja);
-    void AbrirAyuda();
 
-    QString temaAyuda_;
+    int temaAyuda_;
 };

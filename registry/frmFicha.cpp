@@ -1,6 +1,7 @@
 #include "registry/frmFicha.h"
 
 #include "course/frmMecanografia.h"
+#include "help/TemasAyuda.h"
 #include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
@@ -8,12 +9,13 @@
 #include "registry/frmLista.h"
 
 frmFicha::frmFicha(Contexto& contexto, QWidget* padre, const QString& claveTecleada)
-    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Ficha del alumno"), QStringLiteral("Ficha del alumno")) {
+    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Ficha del alumno"), tema::Ficha) {
     cmdCerrar = Boton(QStringLiteral("CERRAR"), 240);
     cmdGuardar = Boton(QStringLiteral("GUARDAR"), 2160);
     cmdImprimir = Boton(QStringLiteral("IMPRIMIR"), 4080);
     cmdBorrar = Boton(QStringLiteral("BORRAR"), 6000);
     cmdCerrar->setDefault(true);  // Enter closes, as Esc does
+    focoAyuda_ = cmdCerrar;
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdGuardar, &QPushButton::clicked, this, &frmFicha::Guardar);
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });

@@ -2,6 +2,8 @@
 
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "history/IconosHistorial.h"
 #include "history/frmProgresos.h"
 #include "history/frmResumenClase.h"
@@ -17,6 +19,7 @@
 #include "registry/frmFicha.h"
 #include "sound/frmSonidos.h"
 #include "sound/EsquemaSonidos.h"
+#include "speedtest/frmPruebas.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -194,11 +197,8 @@ void frmLista::crearControles() {
     cmdEmpezar->setDefault(true);
 
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(24, 24));
+    ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(7020, 5085, 450, 450));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
 
     crearBotonesHistorial();
 
@@ -224,17 +224,15 @@ void frmLista::conectar() {
     connect(cmdComplementario, &QPushButton::clicked, this, &frmLista::Complementario);
     connect(cmdPersonal, &QPushButton::clicked, this, &frmLista::Personal);
     connect(cmdSonidosVarios, &QPushButton::clicked, this, &frmLista::SonidosVarios);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::Lista, txtContrasenaL); });
 }
 
 bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-            AbrirAyuda();
+            ayuda::DesdeF1(ctx_, this, tema::Lista, {this, ctx_.principal});
             return true;
         }
         break;
@@ -307,6 +305,10 @@ int frmLista::Abrir() {
     abierta_ = true;
     const int resultado = ctx_.escritorio.EjecutarModal(*this);
 
+    if (practicaVelocidad_) {
+        practicaVelocidad_ = false;
+        AbrirPracticaVelocidad();
+    }
     if (tipoCierre == 2) {
         // The card opens once the list has closed, with the password just typed.
         const QString clave = txtContrasenaL->text();
@@ -444,13 +446,7 @@ bool frmLista::SeleccionUtilizable() {
 
 void frmLista::Empezar() {
     if (!ContrasenaCorrecta()) return;
-    if (!estadoPractica_) {
-        if (!SeleccionUtilizable()) return;
-        if (seleccionada_.Prueba() != 0) {
-            EmpezarPruebas();
-            return;
-        }
-    }
+    if (!estadoPractica_ && !SeleccionUtilizable()) return;
     frmMecanografia& p = *ctx_.principal;
     ctx_.escritorio.VaciarPortapapeles();
     p.BloqueoTexto = false;
@@ -469,7 +465,8 @@ void frmLista::Empezar() {
         p.pruebavel = 0;
         p.MostrarModo(frmMecanografia::Modo::Practica);
     }
-    p.Textos();
+    const bool pruebas = p.pruebavel != 0;
+    p.Textos();  // a student in the speed tests takes them now, in the speed-test window
     if (p.personal) {
         p.MostrarNivelEjercicio(QStringLiteral("P"), QStringLiteral("P"));
         p.MostrarModo(frmMecanografia::Modo::Personal);
@@ -478,8 +475,8 @@ void frmLista::Empezar() {
         p.MostrarModo(frmMecanografia::Modo::Complemento);
     }
     // Loaded with `superada` false, the instructor only sets the limits and
-    // shows them.
-    if (ctx_.mensajes) {
+    // shows them; after the speed tests no exercise waits for them.
+    if (ctx_.mensajes && !pruebas) {
         ctx_.mensajes->Cargar();
         ctx_.mensajes->Descargar();
     }
@@ -489,7 +486,13 @@ void frmLista::Empezar() {
 
 void frmLista::Velocidad() {
     if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
-    AbrirPracticaVelocidad();
+    frmMecanografia& p = *ctx_.principal;
+    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
+    p.Nombre = LNombre;
+    Practica = true;
+    practicaVelocidad_ = true;
+    tipoCierre = 1;
+    accept();
 }
 
 void frmLista::Otro() {
@@ -558,24 +561,14 @@ void frmLista::GrabarProgreso(const CambioProgreso& cambios) {
     if (!r) MostrarError(r.Error());
 }
 
-// ---- Parts still to come ---------------------------------------------------------
+// ---- Speed tests ------------------------------------------------------------------
 
-void frmLista::EmpezarPruebas() {
-    NoDisponible(QStringLiteral("Las pruebas de velocidad del curso aún no están disponibles en esta versión del "
-                                "programa."));
-}
 void frmLista::AbrirPracticaVelocidad() {
-    NoDisponible(QStringLiteral("La práctica de las pruebas de velocidad aún no está disponible en esta versión del "
-                                "programa."));
-}
-void frmLista::NoDisponible(const QString& texto) {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"), texto);
+    frmPruebas pruebas(ctx_, ctx_.principal);
+    pruebas.Abrir();
 }
 
-void frmLista::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                            QStringLiteral("La ayuda sobre «Lista de alumnos» no está disponible en esta versión."));
-}
+void frmLista::MostrarCursoCompletado() { lblNivelL->setText(QStringLiteral("M")); }
 
 void frmLista::MostrarError(const QString& texto) {
     ctx_.escritorio.Pitido();

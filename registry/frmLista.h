@@ -30,6 +30,8 @@ public:
     void GrabarProgreso(const CambioProgreso& cambios);
     // The practice state, set by the practice windows before they close.
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
+    // The selected student has just passed the last speed test: "M".
+    void MostrarCursoCompletado();
     // The selected student's record as read at selection.
     const FichaAlumno& FichaSeleccionada() const { return seleccionada_; }
     // The keys go back to the password box (after a practice window).
@@ -81,8 +83,7 @@ private:
     void SalirDelEstadoPractica();
     QList<QWidget*> ControlesDeEleccion() const;
 
-    // Parts of the course whose windows come later: each says so for now.
-    void EmpezarPruebas();
+    // The speed-test window for a practice test, once the list has closed.
     void AbrirPracticaVelocidad();
 
     // The practice windows, opened over the list.
@@ -90,8 +91,6 @@ private:
     void AbrirOtro();
     void AbrirComplementario();
     void AbrirPersonal();
-    void NoDisponible(const QString& texto);
-    void AbrirAyuda();
     void AbrirProgresos();
     void AbrirResumenClase();
 
@@ -102,6 +101,7 @@ private:
     bool abierta_ = false;
     bool estadoPractica_ = false;
     bool leida_ = false;  // the selected record could be read
+    bool practicaVelocidad_ = false;  // the list closes to open a practice speed test
     QString LNombre, LApellidos;
     FichaAlumno seleccionada_;  // as read at selection: the base of progress writes
 };

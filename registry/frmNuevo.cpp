@@ -2,6 +2,7 @@
 
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "help/TemasAyuda.h"
 #include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
@@ -9,11 +10,12 @@
 #include "registry/ArchivoAlumnos.h"
 
 frmNuevo::frmNuevo(Contexto& contexto, QWidget* padre)
-    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Nuevo alumno"), QStringLiteral("Nuevo alumno")) {
+    : VentanaDatosAlumno(contexto, padre, QStringLiteral("Nuevo alumno"), tema::Nuevo) {
     cmdCancelar = Boton(QStringLiteral("CANCELAR"), 1080);
     cmdGuardar = Boton(QStringLiteral("GUARDAR"), 3090);
     cmdImprimir = Boton(QStringLiteral("IMPRIMIR"), 5100);
     cmdGuardar->setDefault(true);
+    focoAyuda_ = txtNombre;
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {
         guardado = 0;
         reject();

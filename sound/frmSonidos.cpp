@@ -3,7 +3,8 @@
 #include "course/frmMecanografia.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
-#include "platform/Iconos.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "platform/Twips.h"
 #include "sound/EsquemaSonidos.h"
 
@@ -68,20 +69,15 @@ frmSonidos::frmSonidos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);
     picAyuda = new QPushButton(this);
-    picAyuda->setIcon(IconoAyuda());
-    picAyuda->setIconSize(QSize(28, 28));
+    ayuda::PrepararIcono(picAyuda, 28);
     picAyuda->setGeometry(RectTw(5250, 3780, 450, 450));
-    picAyuda->setToolTip(QStringLiteral("AYUDA"));
-    picAyuda->setAutoDefault(false);
-    connect(picAyuda, &QPushButton::clicked, this, [this] {
-        ctx_.escritorio.Reproducir(EsquemaSonidos::ArchivoAyuda);  // a click on a help icon sounds
-        AbrirAyuda();
-    });
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::Sonidos, cmdAceptar); });
 }
 
 void frmSonidos::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_F1) {  // F1 opens the help without the sound
-        AbrirAyuda();
+    if (evento->key() == Qt::Key_F1) {  // F1 opens the help without the sound, and changes no pointer here
+        ayuda::DesdeF1(ctx_, this, tema::Sonidos, {});
         return;
     }
     QDialog::keyPressEvent(evento);  // Enter and Esc close
@@ -93,8 +89,3 @@ void frmSonidos::done(int resultado) {
     QDialog::done(resultado);
 }
 
-// The help window comes with its own work; meanwhile the user is told.
-void frmSonidos::AbrirAyuda() {
-    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Ayuda"),
-                            QStringLiteral("La ayuda sobre «Sonidos disponibles» no está disponible en esta versión."));
-}

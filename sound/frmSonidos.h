@@ -27,6 +27,5 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    void AbrirAyuda();
     Contexto& ctx_;
 };

@@ -1,4 +1,5 @@
 #include "examiner/frmResultados.h"
+#include "help/TemasAyuda.h"
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
 
@@ -316,13 +317,13 @@ private slots:
         QVERIFY(b.principal.BloqueoTexto);
         QCOMPARE(b.principal.pulsatotal, 0);
         QVERIFY(!b.principal.tmrTiempo->isActive());
-        QCOMPARE(b.principal.TemaAyuda(), QStringLiteral("Bloqueo de mayúsculas"));
+        QCOMPARE(b.principal.TemaAyuda(), tema::Bloqueo);
         b.escritorio.mayusculas = false;
         Escribir(b.caja(), QStringLiteral("a"));
         QVERIFY(!b.principal.lblAvisoBloqueo->isVisible());
         QCOMPARE(b.principal.pulsatotal, 1);
         QCOMPARE(b.principal.txtTexto->toPlainText(), "a");
-        QCOMPARE(b.principal.TemaAyuda(), QStringLiteral("Errores y tiempo"));
+        QCOMPARE(b.principal.TemaAyuda(), tema::ErroresYTiempo);
     }
 
     void sinAlumnoNoHayAvisoDeMayusculas() {
@@ -333,7 +334,7 @@ private slots:
         QCOMPARE(b.escritorio.pitidos, 0);
         QVERIFY(b.principal.BloqueoTexto);
         b.escritorio.mayusculas = false;
-        QCOMPARE(b.principal.TemaAyuda(), QStringLiteral("Ejercicios"));
+        QCOMPARE(b.principal.TemaAyuda(), tema::Ejercicios);
     }
 
     // The clock starts with the first examined key; the tick shows the time,

@@ -1,4 +1,5 @@
 #include "platform/EscrituraSegura.h"
+#include "tests/support/EnHijo.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,28 +40,14 @@ struct Salida {
 // Runs the write in a child process whose files may not grow past `limite`
 // bytes: the kernel really refuses the write (EFBIG), as on a full disk.
 Salida ConLimite(qint64 limite, const std::function<bool(QString*)>& escritura) {
-    int tubo[2];
-    if (::pipe(tubo) != 0) return {false, QStringLiteral("pipe")};
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit tope{static_cast<rlim_t>(limite), static_cast<rlim_t>(limite)};
-        ::setrlimit(RLIMIT_FSIZE, &tope);
-        QString error;
-        const bool correcto = escritura(&error);
-        const QByteArray mensaje = QByteArray(correcto ? "1" : "0") + error.toUtf8();
-        (void)!::write(tubo[1], mensaje.constData(), static_cast<size_t>(mensaje.size()));
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QByteArray recibido;
-    char bloque[512];
-    for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;) recibido.append(bloque, n);
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    return {recibido.startsWith('1'), QString::fromUtf8(recibido.mid(1))};
+    const SalidaHijo salida = EnHijo(
+        [&] {
+            QString error;
+            const bool correcto = escritura(&error);
+            return QString(correcto ? QStringLiteral("1") : QStringLiteral("0")) + error;
+        },
+        60, limite);
+    return {salida.texto.startsWith(QLatin1Char('1')), salida.texto.mid(1)};
 }
 
 }  // namespace
@@ -142,6 +129,7 @@ private slots:
         QTest::newRow("missing") << "nada" << qint64(64) << int(Lectura::Falta);
         QTest::newRow("FIFO") << "fifo" << qint64(64) << int(Lectura::NoRegular);
         QTest::newRow("folder") << "carpeta" << qint64(64) << int(Lectura::NoRegular);
+        QTest::newRow("symbolic link") << "enlace" << qint64(64) << int(Lectura::NoRegular);
     }
     void lectura() {
         QFETCH(QString, clase);
@@ -151,6 +139,14 @@ private slots:
         if (clase == "archivo") Escribir(ruta, " 3 \r\n");
         if (clase == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
         if (clase == "carpeta") QVERIFY(QDir(dir_->path()).mkdir("Ultimo.dat"));
+        // A link planted by another account of the group, to a file of whoever
+        // runs the program.
+        QTemporaryDir fuera;
+        const QString ajeno = fuera.filePath("ajeno");
+        if (clase == "enlace") {
+            Escribir(ajeno, "privado");
+            QVERIFY(QFile::link(ajeno, ruta));
+        }
         QByteArray datos;
         QCOMPARE(int(EscrituraSegura::LeerEntero(ruta, maximo, &datos)), esperada);
         if (esperada == int(Lectura::Leido)) QCOMPARE(datos, QByteArray(" 3 \r\n"));
@@ -164,6 +160,13 @@ private slots:
             QVERIFY(!EscrituraSegura::Reemplazar(ruta, "x", &error));
             QVERIFY2(error.contains(QDir::toNativeSeparators(ruta)), qPrintable(error));
             QCOMPARE(Entradas(), QStringList{"Ultimo.dat"});
+        }
+        if (clase == "enlace") {
+            QString error;
+            QVERIFY(!EscrituraSegura::EscribirEn(ruta, 0, "x", &error));
+            QVERIFY2(error.contains(QStringLiteral("no es un archivo normal")), qPrintable(error));
+            QVERIFY(!EscrituraSegura::Recortar(ruta, 0, &error));
+            QCOMPARE(Leer(ajeno), QByteArray("privado"));
         }
     }
 };

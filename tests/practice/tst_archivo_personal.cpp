@@ -1,4 +1,5 @@
 #include "practice/ArchivoPersonal.h"
+#include "tests/support/EnHijo.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,26 +48,7 @@ struct Carpeta {
 // `limite` bytes: the kernel really refuses the write, as on a full disk.
 // Gives the child's error text; empty when the operation succeeded.
 QString ConLimite(qint64 limite, const std::function<QString()>& operacion) {
-    int tubo[2];
-    if (::pipe(tubo) != 0) return QStringLiteral("pipe");
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit tope{static_cast<rlim_t>(limite), static_cast<rlim_t>(limite)};
-        ::setrlimit(RLIMIT_FSIZE, &tope);
-        const QByteArray error = operacion().toUtf8();
-        (void)!::write(tubo[1], error.constData(), static_cast<size_t>(error.size()));
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QByteArray recibido;
-    char bloque[512];
-    for (ssize_t n; (n = ::read(tubo[0], bloque, sizeof bloque)) > 0;) recibido.append(bloque, n);
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    return QString::fromUtf8(recibido);
+    return EnHijo(operacion, 60, limite).texto;
 }
 
 }  // namespace
@@ -245,14 +227,15 @@ private slots:
     void escritura_fallida_data() {
         QTest::addColumn<int>("operacion");  // 0 ARCHIVAR, 1 BORRAR
         QTest::addColumn<qint64>("limite");
-        QTest::newRow("ARCHIVAR: Listap.rnd no puede crecer") << 0 << qint64(110);
-        QTest::newRow("BORRAR: la copia de Listap.rnd no cabe") << 1 << qint64(100);
+        // Four lines (220 bytes): the limits leave room for the folder's lock file.
+        QTest::newRow("ARCHIVAR: Listap.rnd no puede crecer") << 0 << qint64(220);
+        QTest::newRow("BORRAR: la copia de Listap.rnd no cabe") << 1 << qint64(200);
     }
     void escritura_fallida() {
         QFETCH(int, operacion);
         QFETCH(qint64, limite);
         Carpeta c;
-        c.Preparar(Registros({1, 2}), " 2 \r\n");
+        c.Preparar(Registros({1, 2, 3, 4}), " 4 \r\n");
         const auto antes = c.Archivos();
         const QString error = ConLimite(limite, [&] {
             return operacion == 0 ? c.archivo.ArchivarPersonal(Linea(9)).Error() : c.archivo.BorrarArchivado(1).Error();

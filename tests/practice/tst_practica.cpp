@@ -1,5 +1,7 @@
 #include "content/Contenido.h"
 #include "examiner/frmResultados.h"
+#include "help/TemasAyuda.h"
+#include "help/frmAyuda.h"
 #include "practice/BarraLimite.h"
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
@@ -626,18 +628,24 @@ private slots:
         QCOMPARE(b.Leer("Ultimop.dat"), QByteArray("dos\r\n"));
     }
 
-    // The help of each window: F1, and the icon with its sound.
+    // The help of each window: F1, and the icon with its sound, both open the
+    // help window on the window's topic.
     void ayuda_data() {
         QTest::addColumn<int>("ventana");
-        QTest::addColumn<QString>("tema");
-        QTest::newRow("frmOtro") << int(Otro) << "Otro ejercicio";
-        QTest::newRow("frmModelos") << int(Modelos) << "Ejercicios complementarios";
-        QTest::newRow("frmPersonal") << int(Personal) << "Ejercicio personalizado";
+        QTest::addColumn<int>("tema");
+        QTest::newRow("frmOtro") << int(Otro) << tema::OtroEjercicio;
+        QTest::newRow("frmModelos") << int(Modelos) << tema::Complementarios;
+        QTest::newRow("frmPersonal") << int(Personal) << tema::Personalizado;
     }
     void ayuda() {
         QFETCH(int, ventana);
-        QFETCH(QString, tema);
+        QFETCH(int, tema);
         BancoPractica b;
+        QList<int> temas;
+        b.escritorio.AlAbrir<frmAyuda>([&](frmAyuda& a) {
+            temas << a.lstIndice->currentRow();
+            a.cmdAceptar->click();
+        });
         auto pedir = [&](QDialog& d, QPushButton* icono, QWidget* foco) {
             QCOMPARE(icono->toolTip(), "AYUDA");
             QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_F1);
@@ -653,8 +661,8 @@ private slots:
             b.escritorio.sonidos.clear();
             QTest::mouseClick(IconoDe(l, ventana), Qt::LeftButton);
         });
-        QCOMPARE(b.escritorio.mensajes.size(), 2);
-        for (const auto& m : b.escritorio.mensajes) QVERIFY(m.texto.contains("«" + tema + "»"));
+        QCOMPARE(temas, QList<int>({tema, tema}));
+        QVERIFY(b.escritorio.mensajes.isEmpty());
     }
 
     // The 55-character lines fit their boxes in the fixed-pitch font.

@@ -195,7 +195,8 @@ private slots:
         QTest::addColumn<qint64>("limite");
         QTest::newRow("registration, the new slot beyond the limit") << "registration" << qint64(3 * kFicha);
         QTest::newRow("deletion, the new copy beyond the limit") << "deletion of the first" << qint64(kFicha);
-        QTest::newRow("legacy passwords, nothing may grow") << "legacy passwords protected" << qint64(0);
+        // Room for the folder's lock file only, far less than one record.
+        QTest::newRow("legacy passwords, nothing may grow") << "legacy passwords protected" << qint64(200);
     }
     void limite_de_tamano() {
         QFETCH(QString, caso);

@@ -285,7 +285,7 @@ private slots:
         QVERIFY(b.escritorio.mensajes.isEmpty());
     }
 
-    // F1 from any box, or the help icon, asks for the window's help topic.
+    // F1 from any box, or the help icon, opens the help window (its topics are checked with the help).
     void ayuda_data() {
         QTest::addColumn<bool>("tarjeta");
         QTest::addColumn<bool>("tecla");
@@ -311,10 +311,8 @@ private slots:
             QTest::keyClick(v->txtCentro, Qt::Key_F1);
         else
             QTest::mouseClick(v->picAyuda, Qt::LeftButton);
-        QCOMPARE(b.escritorio.mensajes.size(), 1);
-        QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Informacion);
-        QVERIFY(b.escritorio.mensajes[0].texto.contains(tarjeta ? QStringLiteral("«Ficha del alumno»")
-                                                                : QStringLiteral("«Nuevo alumno»")));
+        QCOMPARE(b.escritorio.modales, QStringList{"frmAyuda"});
+        QCOMPARE(b.escritorio.sonidos, tecla ? QStringList() : QStringList{"ayuda.wav"});
         QCOMPARE(v->txtCentro->toPlainText(), QString());
     }
 

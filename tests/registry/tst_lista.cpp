@@ -273,38 +273,6 @@ private slots:
         QCOMPARE(b.Leer("Lista.rnd"), archivo);  // starting stores nothing
     }
 
-    // With the right password, the parts of the course still to come say so;
-    // the list stays open and the main window is left alone.
-    void no_disponible_data() {
-        QTest::addColumn<int>("fila");
-        QTest::addColumn<QString>("clave");
-        QTest::addColumn<int>("boton");
-        QTest::newRow("prueba de velocidad") << 3 << "clave3" << int(Empezar);
-        QTest::newRow("curso terminado") << 4 << "clave4" << int(Empezar);
-        QTest::newRow("cmdVelocidad") << 1 << "Clave1" << int(Velocidad);
-    }
-    void no_disponible() {
-        QFETCH(int, fila);
-        QFETCH(QString, clave);
-        QFETCH(int, boton);
-        BancoLista b;
-        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
-            ClicFila(l.lstLista, fila);
-            Teclear(l.txtContrasenaL, clave);
-            QTest::mouseClick(BotonDe(l, boton), Qt::LeftButton);
-            QVERIFY(l.isVisible());
-            QCOMPARE(l.orden, fila);
-        });
-        b.principal.sstFichas->setCurrentIndex(1);
-        QCOMPARE(b.escritorio.mensajes.size(), 1);
-        QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Informacion);
-        QVERIFY(b.escritorio.mensajes[0].texto.contains(QStringLiteral("aún no")));
-        QVERIFY(b.escritorio.mensajes[0].texto.contains(QStringLiteral("esta versión")));
-        QCOMPARE(b.principal.nombreyape, QString());
-        QVERIFY(!b.principal.CajaHabilitada());
-        QCOMPARE(b.escritorio.modales, QStringList{"frmLista"});
-    }
-
     // A record whose progress lies outside the course cannot start work, but
     // its card still opens.
     void ficha_danada() {
@@ -467,11 +435,7 @@ private slots:
             QTest::mouseClick(l.picAyuda, Qt::LeftButton);
         });
         b.lista.Abrir();
-        QCOMPARE(b.escritorio.mensajes.size(), 2);
-        for (const auto& m : b.escritorio.mensajes) {
-            QCOMPARE(m.icono, Icono::Informacion);
-            QVERIFY(m.texto.contains(QStringLiteral("«Lista de alumnos»")));
-        }
+        QCOMPARE(b.escritorio.modales, (QStringList{"frmLista", "frmAyuda", "frmAyuda"}));
     }
 
     // A student's first steps, all through the main window: register, let the

@@ -65,8 +65,7 @@ private slots:
         QCOMPARE(archivo.ComprobarContrasena(2, "nueva1").Error(), ArchivoAlumnos::TextoNoComprobable());
 
         QProcess proceso;
-        proceso.setWorkingDirectory(dir.path());
-        proceso.start(programa, {"--nueva-contrasena", numero});
+        proceso.start(programa, {"--nueva-contrasena", numero, "--carpeta", dir.path()});
         QVERIFY(proceso.waitForStarted());
         proceso.write(entrada);
         proceso.closeWriteChannel();

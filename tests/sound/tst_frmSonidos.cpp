@@ -95,7 +95,7 @@ private slots:
         });
         b.principal.mnuSonidosdisponibles->trigger();
         QCOMPARE(b.escritorio.sonidos, QStringList{"ayuda.wav"});
-        QCOMPARE(b.escritorio.mensajes.size(), 2);
+        QCOMPARE(b.escritorio.modales.count("frmAyuda"), 2);
     }
 };
 

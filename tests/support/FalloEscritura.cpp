@@ -6,15 +6,34 @@
 #include <dlfcn.h>
 #include <sys/types.h>
 
+extern "C" ssize_t readlink(const char* ruta, char* destino, size_t longitud);
+
 namespace {
 
 bool armado = false;
 int contadas = 0;
 int fallida = 0;
 
+// The folder's lock file (Pulsaria2.lck): its writes are not the operation's.
+bool EsCerrojo(int fd) {
+    char ruta[32] = "/proc/self/fd/";
+    char cifras[12];
+    int n = 0;
+    for (int v = fd; n == 0 || v > 0; v /= 10) cifras[n++] = static_cast<char>('0' + v % 10);
+    int i = 14;
+    while (n > 0) ruta[i++] = cifras[--n];
+    ruta[i] = '\0';
+    char destino[4096];
+    const ssize_t longitud = readlink(ruta, destino, sizeof destino);
+    if (longitud < 4) return false;
+    const char* fin = destino + longitud - 4;
+    return fin[0] == '.' && fin[1] == 'l' && fin[2] == 'c' && fin[3] == 'k';
+}
+
 // True when this call is the one that must fail.
 bool Toca(int fd) {
     if (!armado || (fd >= 0 && fd <= 2)) return false;
+    if (fd >= 0 && EsCerrojo(fd)) return false;
     ++contadas;
     if (contadas != fallida) return false;
     errno = ENOSPC;

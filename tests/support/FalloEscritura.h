@@ -4,7 +4,8 @@
 // the calls below reach the C library through this file (linked into the test
 // executable, whose symbols come first), which counts them while armed and
 // answers the chosen one with -1 and ENOSPC without passing it on. Standard
-// input, output and error are never counted.
+// input, output and error are never counted, nor the writes of the folder's
+// lock file (Pulsaria2.lck).
 //
 // Counted calls: write, pwrite, fsync, fdatasync, ftruncate, rename.
 namespace FalloEscritura {

@@ -7,7 +7,8 @@
 // have counted. Another typing window adds a Ventana subclass, one line in
 // CrearVentana() and its rows.
 #include "platform/Composicion.h"
-#include "tests/support/BancoPrincipal.h"
+#include "speedtest/frmPruebas.h"
+#include "tests/support/BancoRegistro.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -61,8 +62,34 @@ private:
     BancoPrincipal banco_;
 };
 
+// The speed-test window with the model laid out as its text, shown over the
+// main window as the student list leaves them.
+class VentanaPruebas : public Ventana {
+public:
+    QWidget* Principal() override { return pruebas_.get(); }
+    void Preparar(const QString& modelo) override {
+        auto& p = banco_.principal;
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        p.nombreyape = QStringLiteral("Ana Ruiz");
+        pruebas_ = std::make_unique<frmPruebas>(banco_.ctx, &p);
+        pruebas_->ColocarTexto(modelo, QStringLiteral("Tema: Teclado."));
+        pruebas_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pruebas_.get()));
+    }
+    QWidget* Caja() override { return pruebas_->txtComposicion[1]; }
+    QString Texto() override { return pruebas_->txtComposicion[1]->text(); }
+    int Caracteres() override { return pruebas_->pulsacionesP; }
+    int Pulsaciones() override { return pruebas_->pulsatotalP; }
+    int Errores() override { return pruebas_->erroresP; }
+
+private:
+    BancoRegistro banco_;
+    std::unique_ptr<frmPruebas> pruebas_;
+};
+
 std::unique_ptr<Ventana> CrearVentana(const QString& nombre) {
     if (nombre == QLatin1String("ejercicio")) return std::make_unique<VentanaEjercicio>();
+    if (nombre == QLatin1String("pruebas")) return std::make_unique<VentanaPruebas>();
     return nullptr;
 }
 
@@ -110,6 +137,21 @@ private slots:
             << ejercicio << "dead_acute space" << QStringLiteral("'") << QStringLiteral("'") << 1 << 1 << 0;
         QTest::newRow("ejercicio: an Alt chord is no character")
             << ejercicio << "alt+a s" << QStringLiteral("s") << QStringLiteral("s") << 1 << 1 << 0;
+        const QString pruebas = QStringLiteral("pruebas");
+        QTest::newRow("pruebas: acute on each vowel")
+            << pruebas << "dead_acute a dead_acute e dead_acute i dead_acute o dead_acute u" << QStringLiteral("áéíóú")
+            << QStringLiteral("áéíóú") << 5 << 10 << 0;
+        QTest::newRow("pruebas: letters around an accent")
+            << pruebas << "s dead_acute a l" << QStringLiteral("sál") << QStringLiteral("sál") << 3 << 4 << 0;
+        QTest::newRow("pruebas: diaeresis on u")
+            << pruebas << "dead_diaeresis u" << QStringLiteral("ü") << QStringLiteral("ü") << 1 << 2 << 0;
+        QTest::newRow("pruebas: capital accented vowel for a")
+            << pruebas << "dead_acute shift+a" << QStringLiteral("a") << QStringLiteral("Á") << 1 << 3 << 3;
+        QTest::newRow("pruebas: acute then space")
+            << pruebas << "dead_acute space" << QStringLiteral("'") << QStringLiteral("'") << 1 << 1 << 0;
+        QTest::newRow("pruebas: ñ and the inverted marks")
+            << pruebas << "ntilde exclamdown questiondown" << QStringLiteral("ñ¡¿") << QStringLiteral("ñ¡¿") << 3
+            << 4 << 0;
     }
 
     void teclear() {

@@ -1,0 +1,361 @@
+// Makes the window images of the help window at build time: every window is
+// built offscreen on a silent desktop, in a fresh working folder, put in a
+// known state and captured, so the pictures always show the windows as the
+// program draws them. Writes imagen01.png .. imagen27.png into the folder
+// given; a picture this program does not make (keyboards, windows not yet
+// built) is written as an empty file, which the help window shows as none.
+
+#include "content/Contenido.h"
+#include "course/frmMecanografia.h"
+#include "course/frmMensajes.h"
+#include "examiner/frmResultados.h"
+#include "help/frmAcerca.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "practice/frmModelos.h"
+#include "practice/frmOtro.h"
+#include "practice/frmPersonal.h"
+#include "registry/ArchivoAlumnos.h"
+#include "registry/frmFicha.h"
+#include "registry/frmLista.h"
+#include "registry/frmNuevo.h"
+#include "sound/frmSonidos.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+
+namespace {
+
+// A desktop that answers without asking anybody and captures every window
+// run modally.
+class EscritorioFoto final : public Escritorio {
+public:
+    QImage capturada;
+    bool mayusculas = false;
+    std::chrono::milliseconds reloj{1'000'000};
+
+    void Pitido() override {}
+    void Mensaje(QWidget*, Icono, const QString&, const QString&) override {}
+    bool Pregunta(QWidget*, const QString&, const QString&) override { return false; }
+    int EjecutarModal(QDialog& ventana) override;
+    bool MayusculasActivas() override { return mayusculas; }
+    void VaciarPortapapeles() override {}
+    bool ImprimirVentana(QWidget&) override { return false; }
+    void AbrirDireccion(const QUrl&) override {}
+    QDate Hoy() override { return QDate(2026, 3, 9); }
+    std::chrono::milliseconds Transcurrido() override { return reloj; }
+    void Reproducir(const QString&) override {}
+    void TerminarPrograma() override {}
+};
+
+QImage Captura(QWidget& w) {
+    w.show();
+    QCoreApplication::processEvents();
+    const QImage imagen = w.grab().toImage();
+    w.hide();
+    return imagen;
+}
+
+int EscritorioFoto::EjecutarModal(QDialog& ventana) {
+    capturada = Captura(ventana);
+    return 0;
+}
+
+// The part of a window image that covers some of its controls, with a margin.
+QImage Recorte(const QImage& ventana, QWidget& raiz, std::initializer_list<QWidget*> controles, int margen = 8) {
+    QRect zona;
+    for (QWidget* c : controles) zona |= QRect(c->mapTo(&raiz, QPoint(0, 0)), c->size());
+    zona = zona.adjusted(-margen, -margen, margen, margen).intersected(raiz.rect());
+    const qreal dpr = ventana.devicePixelRatio();
+    QImage parte = ventana.copy(QRect((zona.topLeft() * dpr), zona.size() * dpr));
+    parte.setDevicePixelRatio(dpr);
+    return parte;
+}
+
+// Images one above the other on the window colour.
+QImage Apilar(const QList<QImage>& partes, const QColor& fondo) {
+    int ancho = 0, alto = 0;
+    for (const QImage& p : partes) {
+        ancho = std::max(ancho, p.width());
+        alto += p.height();
+    }
+    const int hueco = 16;
+    alto += hueco * (static_cast<int>(partes.size()) - 1);
+    QImage todo(ancho, alto, QImage::Format_ARGB32_Premultiplied);
+    todo.fill(fondo);
+    QPainter p(&todo);
+    int y = 0;
+    for (const QImage& parte : partes) {
+        QImage sinEscala = parte;
+        sinEscala.setDevicePixelRatio(1);
+        p.drawImage(QPoint((ancho - parte.width()) / 2, y), sinEscala);
+        y += parte.height() + hueco;
+    }
+    return todo;
+}
+
+// Images side by side on the window colour, aligned at the top.
+QImage Juntar(const QList<QImage>& partes, const QColor& fondo) {
+    int ancho = 0, alto = 0;
+    const int hueco = 24;
+    for (const QImage& p : partes) {
+        ancho += p.width() + hueco;
+        alto = std::max(alto, p.height());
+    }
+    QImage todo(ancho - hueco, alto, QImage::Format_ARGB32_Premultiplied);
+    todo.fill(fondo);
+    QPainter p(&todo);
+    int x = 0;
+    for (const QImage& parte : partes) {
+        QImage sinEscala = parte;
+        sinEscala.setDevicePixelRatio(1);
+        p.drawImage(QPoint(x, 0), sinEscala);
+        x += parte.width() + hueco;
+    }
+    return todo;
+}
+
+QImage CapturaMenu(QMenu* menu) {
+    menu->ensurePolished();
+    menu->adjustSize();
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    const QImage imagen = menu->grab().toImage();
+    menu->hide();
+    return imagen;
+}
+
+// The program's windows in one working folder, with three students
+// registered when a picture shows them.
+struct Banco {
+    QTemporaryDir carpeta;
+    EscritorioFoto escritorio;
+    Contexto ctx{escritorio, carpeta.path()};
+    frmMecanografia principal{ctx};
+    frmMensajes mensajes{ctx};
+    frmLista lista{ctx, &principal};
+
+    explicit Banco(bool conAlumnos = false) {
+        ctx.principal = &principal;
+        ctx.mensajes = &mensajes;
+        ctx.lista = &lista;
+        if (!conAlumnos) return;
+        ArchivoAlumnos archivo(ctx.carpeta);
+        const struct {
+            const char16_t *nombre, *apellidos;
+        } alumnos[] = {{u"Lucía", u"Martín Ortega"}, {u"Pablo", u"Sánchez Gil"}, {u"Irene", u"Navarro Ruiz"}};
+        for (const auto& a : alumnos)
+            (void)archivo.AltaFicha(FichaAlumno::Nueva(QString::fromUtf16(a.nombre), QString::fromUtf16(a.apellidos),
+                                                       QStringLiteral("C/ Mayor, 12\r\nValladolid"),
+                                                       QStringLiteral("983 000 000"),
+                                                       QStringLiteral("Colegio San Isidro"),
+                                                       QStringLiteral("6º de Primaria"), QStringLiteral("9-3-2026")),
+                                    QStringLiteral("clave"));
+    }
+
+    // A student at work on level 4, exercise 1, as the list leaves the window.
+    void AlTrabajo() {
+        principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
+        principal.Nombre = QStringLiteral("Lucía");
+        principal.nivel = 4;
+        principal.ejercicio = 1;
+        principal.tiempomax = 5;
+        principal.porcenmax = 6;
+        principal.segundosbarra = 300;
+        principal.BloqueoTexto = false;
+        principal.HabilitarCaja(true);
+        principal.BloquearCaja(false);
+        principal.MostrarMenusTrabajo(true);
+        principal.Textos();
+        principal.PonerBarras();
+    }
+
+    void Teclear(const QString& texto, bool conErrores = true) {
+        int n = 0;
+        for (QChar c : texto) {
+            const QChar tecla = conErrores && ++n % 23 == 0 ? QLatin1Char('x') : c;
+            const Qt::Key clave = tecla == QLatin1Char('\r') ? Qt::Key_Return : Qt::Key_unknown;
+            QKeyEvent abajo(QEvent::KeyPress, clave, Qt::NoModifier, QString(tecla));
+            QApplication::sendEvent(principal.txtTexto, &abajo);
+            QKeyEvent arriba(QEvent::KeyRelease, clave, Qt::NoModifier, QString(tecla));
+            QApplication::sendEvent(principal.txtTexto, &arriba);
+            escritorio.reloj += std::chrono::milliseconds(330);
+        }
+        principal.Tick();
+    }
+
+    // Two and a half lines of the model, with a few errors.
+    void MedioEjercicio() {
+        AlTrabajo();
+        const QString linea = principal.cadena;
+        Teclear(linea + QLatin1Char('\r') + linea + QLatin1Char('\r') + linea.left(30));
+    }
+};
+
+using Generador = std::function<QImage()>;
+
+std::map<int, Generador> Generadores() {
+    std::map<int, Generador> g;
+    g[1] = [] {
+        Banco b;
+        b.MedioEjercicio();
+        return Captura(b.principal);
+    };
+    g[10] = [] {
+        Banco b;
+        frmAcerca acerca(b.ctx, &b.principal);
+        return Captura(acerca);
+    };
+    g[11] = [] {
+        Banco b;
+        b.MedioEjercicio();
+        b.escritorio.mayusculas = true;
+        b.Teclear(QStringLiteral("a"), false);
+        const QImage v = Captura(b.principal);
+        return Recorte(v, b.principal, {b.principal.lblAvisoBloqueo, b.principal.txtTexto});
+    };
+    g[12] = [] {
+        Banco b;
+        b.MedioEjercicio();
+        const QImage v = Captura(b.principal);
+        return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto, b.principal.lblModelo2});
+    };
+    g[13] = [] {
+        Banco b;
+        frmModelos modelos(b.ctx, &b.lista);
+        modelos.lstModelo[2]->setCurrentRow(1);
+        return Captura(modelos);
+    };
+    g[14] = [] {
+        Banco b;
+        frmPersonal personal(b.ctx, &b.lista);
+        personal.txtPersonal->setText(QStringLiteral("La tortuga gana la carrera porque nunca se detiene."));
+        return Captura(personal);
+    };
+    g[15] = [] {
+        Banco b;
+        b.MedioEjercicio();
+        const QImage v = Captura(b.principal);
+        return Apilar({Recorte(v, b.principal, {b.principal.Label7}), CapturaMenu(b.principal.mnuEmergente)},
+                      b.principal.palette().color(QPalette::Window));
+    };
+    g[16] = [] {
+        Banco b;
+        b.MedioEjercicio();
+        const QImage v = Captura(b.principal);
+        auto& p = b.principal;
+        return Juntar({Recorte(v, p, {p.shpPulsaciones, p.shpErrores, p.shpTiempo}, 2),
+                       Recorte(v, p, {p.shpErrorprovi2, p.Label8}, 2), Recorte(v, p, {p.prgTiempo}, 2)},
+                      p.palette().color(QPalette::Window));
+    };
+    g[17] = [] {
+        Banco b;
+        b.AlTrabajo();
+        auto& p = b.principal;
+        p.pulsatotal = 567;
+        p.errores = 9;
+        p.tiempotot = QStringLiteral("00:03:48");
+        frmResultados resultados(b.ctx, &p);
+        return Captura(resultados);
+    };
+    g[18] = [] {
+        Banco b(true);
+        b.lista.orden = 1;
+        frmFicha ficha(b.ctx, &b.principal, QStringLiteral("clave"));
+        return Captura(ficha);
+    };
+    g[19] = [] {
+        Banco b;
+        b.AlTrabajo();
+        b.principal.MostrarEnCaja(Contenido::MensajeNivel(4));
+        const QImage v = Captura(b.principal);
+        return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto});
+    };
+    g[20] = [] {
+        Banco b(true);
+        b.lista.Abrir();
+        return b.escritorio.capturada;
+    };
+    g[21] = [] {
+        Banco b;
+        frmNuevo nuevo(b.ctx, &b.principal);
+        nuevo.txtNombre->setText(QStringLiteral("Lucía"));
+        nuevo.txtApellidos->setText(QStringLiteral("Martín Ortega"));
+        nuevo.txtTelefono->setText(QStringLiteral("983 000 000"));
+        nuevo.txtCurso->setText(QStringLiteral("6º de Primaria"));
+        nuevo.txtContrasena->setText(QStringLiteral("clave"));
+        nuevo.txtRepiteContra->setText(QStringLiteral("clave"));
+        return Captura(nuevo);
+    };
+    g[22] = [] {
+        Banco b;
+        b.AlTrabajo();
+        const QImage menu = CapturaMenu(b.principal.mnuEmergente);
+        const QImage sonidos = CapturaMenu(b.principal.mnuSonidos);
+        QImage todo(menu.width() + sonidos.width() + 8, std::max(menu.height(), sonidos.height()),
+                    QImage::Format_ARGB32_Premultiplied);
+        todo.fill(Qt::transparent);
+        QPainter p(&todo);
+        QImage a = menu, s = sonidos;
+        a.setDevicePixelRatio(1);
+        s.setDevicePixelRatio(1);
+        p.drawImage(0, 0, a);
+        p.drawImage(menu.width() + 8, menu.height() / 4, s);
+        return todo;
+    };
+    g[24] = [] {
+        Banco b;
+        b.principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
+        frmOtro otro(b.ctx, &b.lista);
+        otro.optNivel[4]->click();
+        // A click on the second model line, as the window takes it.
+        QLabel* linea = otro.lblEjercicio[2];
+        const QPointF punto(4, 4);
+        QMouseEvent clic(QEvent::MouseButtonPress, punto, linea->mapToGlobal(punto), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(linea, &clic);
+        return Captura(otro);
+    };
+    g[27] = [] {
+        Banco b;
+        frmSonidos sonidos(b.ctx, &b.principal);
+        return Captura(sonidos);
+    };
+    return g;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication aplicacion(argc, argv);
+    if (argc != 2) {
+        qCritical("uso: %s carpeta", argv[0]);
+        return 2;
+    }
+    const QDir salida(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(salida.path())) return 1;
+    const auto generadores = Generadores();
+    for (int n = 1; n <= 27; ++n) {
+        const QString ruta = salida.filePath(QStringLiteral("imagen%1.png").arg(n, 2, 10, QLatin1Char('0')));
+        QFile::remove(ruta);
+        const auto g = generadores.find(n);
+        if (g == generadores.end()) {
+            QFile vacio(ruta);
+            if (!vacio.open(QIODevice::WriteOnly)) return 1;
+            continue;
+        }
+        const QImage imagen = g->second();
+        if (imagen.isNull() || !imagen.save(ruta, "PNG")) {
+            qCritical("no se pudo hacer la imagen %d", n);
+            return 1;
+        }
+    }
+    return 0;
+}
