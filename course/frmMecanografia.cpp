@@ -14,6 +14,7 @@
 #include "help/TemasAyuda.h"
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
+#include "platform/Controles.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Fechas.h"
@@ -44,20 +45,6 @@ QFont FuenteModelo() {
     f.setPixelSize(18);
     f.setBold(true);
     return f;
-}
-
-QLabel* Etiqueta(QWidget* padre, QRect r, const QString& texto, const QColor& fondo, const QColor& letra,
-                 const QFont& fuente, Qt::Alignment alineacion = Qt::AlignCenter) {
-    auto* l = new QLabel(texto, padre);
-    l->setGeometry(r);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, fondo);
-    p.setColor(QPalette::WindowText, letra);
-    l->setPalette(p);
-    l->setFont(fuente);
-    l->setAlignment(alineacion);
-    return l;
 }
 
 // A vertical mode label: one letter per line.
@@ -134,15 +121,9 @@ void frmMecanografia::crearControles() {
                       Qt::cyan, negro, FuenteSans(7.5));
     Label7->setWordWrap(true);
 
-    sstFichas = new QTabBar(this);
-    sstFichas->setGeometry(RectTw(2250, 0, 9705, 390));
-    sstFichas->setFocusPolicy(Qt::NoFocus);
-    sstFichas->setDrawBase(false);
-    sstFichas->setExpanding(false);
-    for (const char16_t* t : {u"Nuevo alumno", u" Lista de alumnos", u"Ayuda", u"Acerca de...", u"Salir", u"Tab 5"})
-        sstFichas->addTab(QString::fromUtf16(t));
-    sstFichas->setTabVisible(kFichaReposo, false);  // the rest tab is selected, never drawn
-    sstFichas->setCurrentIndex(kFichaReposo);
+    sstFichas = BarraDeFichas(this, RectTw(2250, 0, 9705, 390),
+                              {QStringLiteral("Nuevo alumno"), QStringLiteral(" Lista de alumnos"), QStringLiteral("Ayuda"),
+                               QStringLiteral("Acerca de..."), QStringLiteral("Salir"), QStringLiteral("Tab 5")});
 
     Picture1 = Etiqueta(this, RectTw(10290, 0, 1725, 465), QStringLiteral("Pulsaria 2.0"), kAzulOscuro,
                         Qt::yellow, FuenteSans(9));

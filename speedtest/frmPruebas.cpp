@@ -9,6 +9,7 @@
 #include "examiner/frmResulPruebas.h"
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
+#include "platform/Controles.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Fechas.h"
@@ -46,18 +47,6 @@ QFont FuenteLinea() {
     f.setPixelSize(16);
     f.setBold(true);
     return f;
-}
-
-QLabel* Etiqueta(QWidget* padre, QRect r, const QString& texto, const QColor& fondo, const QColor& letra,
-                 const QFont& fuente, Qt::Alignment alineacion = Qt::AlignCenter) {
-    auto* l = new QLabel(texto, padre);
-    l->setGeometry(r);
-    l->setAutoFillBackground(fondo != Qt::transparent);
-    Colores(l, QPalette::Window, fondo, QPalette::WindowText, letra);
-    l->setFont(fuente);
-    l->setAlignment(alineacion);
-    l->setTextFormat(Qt::PlainText);
-    return l;
 }
 
 // A vertical mode marker: one letter per line.
@@ -172,15 +161,9 @@ void frmPruebas::crearControles() {
     txtRepeticion = Vertical(this, RectTw(1830, 4350, 300, 3000), QStringLiteral("PRÁCTICA"), Qt::yellow);
     txtRepeticion->hide();
 
-    sstFichasPrue = new QTabBar(this);
-    sstFichasPrue->setGeometry(RectTw(2250, 0, 7950, 390));
-    sstFichasPrue->setFocusPolicy(Qt::NoFocus);
-    sstFichasPrue->setDrawBase(false);
-    sstFichasPrue->setExpanding(false);
-    for (const char16_t* t : {u"Volver", u"Otra prueba", u"Ayuda", u"Acerca de...", u""})
-        sstFichasPrue->addTab(QString::fromUtf16(t));
-    sstFichasPrue->setTabEnabled(kFichaReposo, false);  // only a resting place: never chosen by hand
-    sstFichasPrue->setCurrentIndex(kFichaReposo);
+    sstFichasPrue = BarraDeFichas(this, RectTw(2250, 0, 7950, 390),
+                                  {QStringLiteral("Volver"), QStringLiteral("Otra prueba"), QStringLiteral("Ayuda"),
+                                   QStringLiteral("Acerca de..."), QString()});
 
     lblPag1 = Etiqueta(this, RectTw(2250, 450, 1350, 330), QStringLiteral("Página 1"), kAzulOscuro, Qt::yellow,
                        FuenteSans(9));

@@ -20,6 +20,9 @@
 #include "registry/frmLista.h"
 #include "registry/frmNuevo.h"
 #include "sound/frmSonidos.h"
+#include "speedtest/frmOtraPrueba.h"
+#include "speedtest/frmPruebas.h"
+#include "speedtest/frmRequisitos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,6 +180,14 @@ struct Banco {
         principal.PonerBarras();
     }
 
+    // The speed-test window laid out on test `n` for the student at work, as
+    // it opens in the course.
+    void AbrirPrueba(frmPruebas& pruebas, int n) {
+        principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
+        principal.pruebavel = n;
+        pruebas.Abrir();
+    }
+
     void Teclear(const QString& texto, bool conErrores = true) {
         int n = 0;
         for (QChar c : texto) {
@@ -310,6 +321,23 @@ std::map<int, Generador> Generadores() {
         p.drawImage(menu.width() + 8, menu.height() / 4, s);
         return todo;
     };
+    g[23] = [] {
+        Banco b;
+        frmPruebas pruebas(b.ctx, &b.principal);
+        b.AbrirPrueba(pruebas, 6);
+        frmOtraPrueba otra(b.ctx, pruebas);
+        otra.show();
+        QCoreApplication::processEvents();
+        // The pointer over test 10 and a click on it, wherever the pointer of
+        // the offscreen screen happened to be.
+        QMouseEvent fondo(QEvent::MouseMove, QPointF(2, 2), otra.mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&otra, &fondo);
+        QEvent encima(QEvent::Enter);
+        QApplication::sendEvent(otra.cmdNumPrueba[10], &encima);
+        otra.cmdNumPrueba[10]->click();
+        return Captura(otra);
+    };
     g[24] = [] {
         Banco b;
         b.principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
@@ -322,6 +350,32 @@ std::map<int, Generador> Generadores() {
                          Qt::NoModifier);
         QApplication::sendEvent(linea, &clic);
         return Captura(otro);
+    };
+    g[25] = [] {
+        Banco b;
+        frmPruebas pruebas(b.ctx, &b.principal);
+        b.AbrirPrueba(pruebas, 6);
+        // Most of the first line typed, a few characters wrong, at a steady pace.
+        const QString texto = pruebas.Motor().Texto();
+        for (int i = 0; i < 100 && !pruebas.pruebaterminada; ++i) {
+            const QChar esperado = texto.at(pruebas.Motor().Posicion());
+            const QChar tecla = i % 29 == 17 ? QChar(u'x') : esperado;
+            QLineEdit* caja = pruebas.txtComposicion[pruebas.Motor().Linea()];
+            QKeyEvent abajo(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(tecla));
+            QApplication::sendEvent(caja, &abajo);
+            QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(tecla));
+            QApplication::sendEvent(caja, &arriba);
+            b.escritorio.reloj += std::chrono::milliseconds(220);
+            pruebas.Tick();
+        }
+        return Captura(pruebas);
+    };
+    g[26] = [] {
+        Banco b;
+        frmPruebas pruebas(b.ctx, &b.principal);
+        b.AbrirPrueba(pruebas, 6);
+        frmRequisitos requisitos(b.ctx, pruebas);
+        return Captura(requisitos);
     };
     g[27] = [] {
         Banco b;

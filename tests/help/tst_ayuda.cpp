@@ -1,4 +1,5 @@
 #include "content/TextosAyuda.h"
+#include "examiner/frmResulPruebas.h"
 #include "examiner/frmResultados.h"
 #include "help/DibujosTeclado.h"
 #include "help/TemasAyuda.h"
@@ -10,6 +11,9 @@
 #include "registry/frmFicha.h"
 #include "registry/frmNuevo.h"
 #include "sound/frmSonidos.h"
+#include "speedtest/frmOtraPrueba.h"
+#include "speedtest/frmPruebas.h"
+#include "speedtest/frmRequisitos.h"
 #include "tests/support/BancoRegistro.h"
 
 #include <QTabBar>
@@ -59,19 +63,21 @@ struct BancoAyuda : BancoPrincipal {
 
 // A window with a help icon, as a row of the table below: how to open it on
 // the fake desktop, and what it names.
-using Prueba = std::function<void(QDialog&, QPushButton* icono, QWidget* foco)>;
+// `segunda` is the window that F1 sets the hourglass on besides this one:
+// the main window unless the row names another.
+using Prueba = std::function<void(QDialog&, QPushButton* icono, QWidget* foco, QWidget* segunda)>;
 struct VentanaConAyuda {
     const char* nombre;
     int tema;
-    bool relojEnF1;  // F1 sets the hourglass on it and on the main window
+    bool relojEnF1;  // F1 sets the hourglass on it and on the second window
     // Runs `prueba` with the window open; `foco` is the control of the table.
     std::function<void(BancoRegistro&, const Prueba&)> abrir;
 };
 
 template <class V>
-void Construida(const Prueba& prueba, V& v, QWidget* foco) {
+void Construida(const Prueba& prueba, V& v, QWidget* foco, QWidget* segunda = nullptr) {
     v.show();
-    prueba(v, v.picAyuda, foco);
+    prueba(v, v.picAyuda, foco, segunda);
 }
 
 const QList<VentanaConAyuda>& Ventanas() {
@@ -98,7 +104,7 @@ const QList<VentanaConAyuda>& Ventanas() {
         {"frmLista", tema::Lista, true,
          [](BancoRegistro& b, const Prueba& prueba) {
              b.Alta("Ana", "Ruiz", "abc");
-             b.escritorio.AlAbrir<frmLista>([prueba](frmLista& l) { prueba(l, l.picAyuda, l.txtContrasenaL); });
+             b.escritorio.AlAbrir<frmLista>([prueba](frmLista& l) { prueba(l, l.picAyuda, l.txtContrasenaL, nullptr); });
              b.principal.sstFichas->setCurrentIndex(1);
          }},
         {"frmOtro", tema::OtroEjercicio, true,
@@ -120,6 +126,26 @@ const QList<VentanaConAyuda>& Ventanas() {
          [](BancoRegistro& b, const Prueba& prueba) {
              frmSonidos s(b.ctx, &b.principal);
              Construida(prueba, s, s.cmdAceptar);
+         }},
+        {"frmRequisitos", tema::Requisitos, false,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             b.principal.pruebavel = 9;
+             frmPruebas pruebas(b.ctx, &b.principal);
+             frmRequisitos r(b.ctx, pruebas);
+             Construida(prueba, r, r.cmdAceptar);
+         }},
+        {"frmOtraPrueba", tema::OtraPrueba, true,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             frmPruebas pruebas(b.ctx, &b.principal);
+             frmOtraPrueba o(b.ctx, pruebas);
+             Construida(prueba, o, o.cmdAceptar, &pruebas);
+         }},
+        {"frmResulPruebas", tema::Examinador, true,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             b.principal.pruebavel = 9;
+             frmPruebas pruebas(b.ctx, &b.principal);
+             frmResulPruebas r(b.ctx, pruebas);
+             Construida(prueba, r, r.cmdImprimir, &pruebas);
          }},
     };
     return v;
@@ -222,11 +248,9 @@ private slots:
         QCOMPARE(b.escritorio.modales.count("frmAyuda"), 1);
     }
 
-    // Every picture is there and sharp enough to read, except those of the
-    // windows not yet in the program.
+    // Every picture is there and sharp enough to read.
     void imagenes() {
         BancoAyuda b;
-        const QList<int> pendientes = {23, 25, 26};
         for (int n = 1; n <= 27; ++n) {
             auto& a = b.ayuda;
             if (n == 1 || n == 2 || n == 9) QTest::mouseClick(n == 1 ? a.lblPreambulo : n == 2 ? a.lblConsejos : a.lblNormas, Qt::LeftButton);
@@ -234,7 +258,6 @@ private slots:
             else a.SeleccionarTema(n - 10);
             QCOMPARE(a.ImagenVisible(), n);
             const QPixmap imagen = a.picImagen[std::size_t(n)]->pixmap();
-            if (pendientes.contains(n)) continue;
             QVERIFY2(!imagen.isNull(), qPrintable(QStringLiteral("falta la imagen %1").arg(n)));
             const QSizeF logico = imagen.deviceIndependentSize();
             QVERIFY2(logico.width() <= 472 && logico.height() <= 472, qPrintable(QString::number(n)));
@@ -310,6 +333,51 @@ private slots:
         QVERIFY(b.escritorio.sonidos.isEmpty());
     }
 
+    // The speed-test window's help: its own topic, Caps Lock above it, from F1,
+    // the help tab and the menu alike; the hourglass on that window while the
+    // help is open and the rest tab selected afterwards.
+    void temaDeLaVentanaDePruebas_data() {
+        QTest::addColumn<bool>("mayusculas");
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<int>("tema");
+        for (const char* como : {"F1", "tab", "menu"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1").arg(como))) << false << QString::fromLatin1(como) << tema::Pruebas;
+            QTest::newRow(qPrintable(QStringLiteral("caps lock, %1").arg(como)))
+                << true << QString::fromLatin1(como) << tema::Bloqueo;
+        }
+    }
+    void temaDeLaVentanaDePruebas() {
+        QFETCH(bool, mayusculas);
+        QFETCH(QString, como);
+        QFETCH(int, tema);
+        BancoRegistro b;
+        b.lista.orden = b.Alta("Ana", "Ruiz", "abc", 30, 3, 5);
+        b.principal.pruebavel = 5;
+        b.escritorio.AlAbrir<frmRequisitos>([](frmRequisitos& r) { r.cmdAceptar->click(); });
+        int visto = -1;
+        b.escritorio.AlAbrir<frmPruebas>([&](frmPruebas& v) {
+            b.escritorio.AlAbrir<frmAyuda>([&](frmAyuda& a) {
+                visto = a.lstIndice->currentRow();
+                QCOMPARE(Mirar(a).imagen, 10 + visto);
+                QVERIFY(!a.picImagen[std::size_t(10 + visto)]->pixmap().isNull());
+                QCOMPARE(Puntero(&v), Qt::WaitCursor);
+            });
+            b.escritorio.mayusculas = mayusculas;
+            if (como == "F1")
+                QTest::keyClick(v.txtComposicion[1], Qt::Key_F1);
+            else if (como == "tab")
+                v.sstFichasPrue->setCurrentIndex(2);
+            else
+                v.mnuAyuda->trigger();
+            QCOMPARE(visto, tema);
+            QCOMPARE(Puntero(&v), Qt::ArrowCursor);
+            QCOMPARE(v.sstFichasPrue->currentIndex(), int(frmPruebas::kFichaReposo));
+        });
+        frmPruebas pruebas(b.ctx, &b.principal);
+        pruebas.Abrir();
+        QCOMPARE(b.escritorio.modales.count("frmAyuda"), 1);
+    }
+
     // Closing the help while the list tab is selected leaves it; otherwise the
     // rest tab is selected, so the help tab can be chosen again.
     void cierreYFichas_data() {
@@ -360,7 +428,9 @@ private slots:
         BancoRegistro b;
         b.principal.mnuSinsonidos->trigger();  // the help sound ignores the mode
         bool abierta = false;
-        Ventanas()[fila].abrir(b, [&](QDialog& v, QPushButton* icono, QWidget* foco) {
+        Ventanas()[fila].abrir(b, [&](QDialog& v, QPushButton* icono, QWidget* foco, QWidget* segunda) {
+            // The icon sets the hourglass on the main window; F1 on the row's second window.
+            QWidget* otra = tecla && segunda ? segunda : &b.principal;
             QCOMPARE(QString::fromLatin1(v.metaObject()->className()), QString::fromLatin1(w.nombre));
             QCOMPARE(icono->toolTip(), "AYUDA");
             QVERIFY(icono->isFlat());
@@ -380,7 +450,7 @@ private slots:
                 QVERIFY(!a.picImagen[std::size_t(10 + w.tema)]->pixmap().isNull());
                 const bool reloj = !tecla || w.relojEnF1;
                 QCOMPARE(Puntero(&v), reloj ? Qt::WaitCursor : Qt::ArrowCursor);
-                QCOMPARE(Puntero(&b.principal), reloj ? Qt::WaitCursor : Qt::ArrowCursor);
+                QCOMPARE(Puntero(otra), reloj ? Qt::WaitCursor : Qt::ArrowCursor);
                 QCOMPARE(icono->isDown(), !tecla);
                 a.cmdAceptar->click();
             });
@@ -390,6 +460,7 @@ private slots:
                 QTest::mouseClick(icono, Qt::LeftButton);
             QVERIFY(abierta);
             QCOMPARE(Puntero(&v), Qt::ArrowCursor);
+            QCOMPARE(Puntero(otra), Qt::ArrowCursor);
             QCOMPARE(Puntero(&b.principal), Qt::ArrowCursor);
             QVERIFY(!icono->isDown());
             QVERIFY(icono->isFlat());

@@ -7,6 +7,7 @@
 #include "course/ReglasCurso.h"
 #include "help/DibujosTeclado.h"
 #include "sound/EsquemaSonidos.h"
+#include "speedtest/MotorPruebas.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -14,18 +15,16 @@
 
 namespace {
 
-// The requirements of the speed tests as the speed-test window sets them:
-// shown speed and maximum error percentage by group of four tests.
-// HOOK: when the speed-test window's requirement table is in the program,
-// read it here instead of this copy.
+// The requirements of test n as the student is shown them: the program stores
+// each threshold one step beyond what it shows.
 struct Requisito {
     int velocidad;
     int error;
 };
 std::optional<Requisito> RequisitoPrueba(int prueba) {
-    static const Requisito tabla[] = {{150, 3}, {175, 3}, {200, 3}, {225, 3}, {250, 2}, {275, 2}, {300, 1}};
-    if (prueba < 1 || prueba > Contenido::kPruebas) return std::nullopt;
-    return tabla[(prueba - 1) / 4];
+    const auto r = RequisitosDePrueba(prueba);
+    if (!r) return std::nullopt;
+    return Requisito{r->mediaexigida + 1, r->porcenmaxP - 1};
 }
 
 struct Frase {

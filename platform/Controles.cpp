@@ -1,0 +1,28 @@
+#include "platform/Controles.h"
+
+#include "platform/Estilo.h"
+
+QLabel* Etiqueta(QWidget* padre, QRect r, const QString& texto, const QColor& fondo, const QColor& letra,
+                 const QFont& fuente, Qt::Alignment alineacion) {
+    auto* l = new QLabel(texto, padre);
+    l->setGeometry(r);
+    l->setAutoFillBackground(fondo != Qt::transparent);
+    estilo::Colores(l, QPalette::Window, fondo, QPalette::WindowText, letra);
+    l->setFont(fuente);
+    l->setAlignment(alineacion);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QTabBar* BarraDeFichas(QWidget* padre, QRect r, const QStringList& fichas) {
+    auto* barra = new QTabBar(padre);
+    barra->setGeometry(r);
+    barra->setFocusPolicy(Qt::NoFocus);
+    barra->setDrawBase(false);
+    barra->setExpanding(false);
+    for (const QString& f : fichas) barra->addTab(f);
+    const int reposo = barra->count() - 1;
+    barra->setTabVisible(reposo, false);
+    barra->setCurrentIndex(reposo);
+    return barra;
+}
