@@ -1,10 +1,17 @@
+#include "examiner/frmResulPruebas.h"
 #include "examiner/frmResultados.h"
 #include "history/Historial.h"
 #include "history/LineaTeclasDebiles.h"
 #include "history/MapaCalor.h"
 #include "history/frmProgresos.h"
 #include "history/frmResumenClase.h"
+#include "practice/frmModelos.h"
+#include "practice/frmOtro.h"
+#include "practice/frmPersonal.h"
 #include "registry/frmFicha.h"
+#include "speedtest/frmOtraPrueba.h"
+#include "speedtest/frmPruebas.h"
+#include "speedtest/frmRequisitos.h"
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
 
@@ -82,6 +89,17 @@ QStringList FallosDelUltimo(const QString& carpeta) {
     return fallos;
 }
 
+// Types the whole speed test, 100 ms a character with the clock ticking;
+// the first character is an "x" instead of what the text asks.
+void TeclearPrueba(frmPruebas& v, EscritorioFalso& e) {
+    while (!v.pruebaterminada) {
+        const QChar esperado = v.Motor().Texto().at(v.Motor().Posicion());
+        teclado::Escribir(v.txtComposicion[v.Motor().Linea()], QString(v.Motor().Posicion() == 0 ? u'x' : esperado));
+        e.Avanzar(100ms);
+        if (!v.pruebaterminada) v.Tick();
+    }
+}
+
 struct Tanda {
     QByteArray lista, ultimo;
     QList<EscritorioFalso::MensajeVisto> mensajes;
@@ -122,43 +140,133 @@ private slots:
         QCOMPARE(b.FichaDe(1).Ejercicio(), 2);
     }
 
-    void modosDePractica_data() {
+    // Each practice window, as the student uses it from the list: the result
+    // of the exercise holds what the examiner graded and the one slip typed,
+    // and the student file is not moved on.
+    void practicasPorSusVentanas_data() {
         QTest::addColumn<int>("modo");
         QTest::addColumn<int>("nivel");
-        QTest::newRow("práctica") << int(ModoResultado::Practica) << 4;
-        QTest::newRow("complementario") << int(ModoResultado::Complementario) << 0;
-        QTest::newRow("personalizado") << int(ModoResultado::Personalizado) << 0;
+        QTest::addColumn<int>("ejercicio");
+        QTest::newRow("otro ejercicio") << int(ModoResultado::Practica) << 4 << 3;
+        QTest::newRow("complementario") << int(ModoResultado::Complementario) << 0 << 0;
+        QTest::newRow("personalizado") << int(ModoResultado::Personalizado) << 0 << 0;
     }
-    void modosDePractica() {
+    void practicasPorSusVentanas() {
         QFETCH(int, modo);
         QFETCH(int, nivel);
+        QFETCH(int, ejercicio);
         BancoHistorial b;
         b.Alta("Ana", "Ruiz", "clave1", 4, 2);
-        Entrar(b, 1, "clave1");
-        frmMecanografia& p = b.principal;
-        switch (ModoResultado(modo)) {
-        case ModoResultado::Practica: p.MostrarModo(frmMecanografia::Modo::Practica); break;
-        case ModoResultado::Complementario: p.complemen = true; break;
-        default: p.personal = true; break;
-        }
-        p.pulsatotal = 500;
-        p.errores = 25;
-        p.tiempotot = QStringLiteral("00:04:10");
-        p.tiempomax = 5;
-        p.porcenmax = 6;
-        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
-        {
-            frmResultados r(b.ctx, &p);
-        }
+        const QByteArray lista = b.Leer("Lista.rnd");
+        b.escritorio.AlAbrir<frmOtro>([](frmOtro& o) {
+            QTest::mouseClick(o.lblEjercicio[3], Qt::LeftButton);
+            QTest::mouseClick(o.cmdAceptar, Qt::LeftButton);
+        });
+        b.escritorio.AlAbrir<frmModelos>([](frmModelos& m) {
+            ClicFila(m.lstModelo[1], 0);
+            QTest::mouseClick(m.cmdCopiar, Qt::LeftButton);
+        });
+        b.escritorio.AlAbrir<frmPersonal>([](frmPersonal& w) {
+            Teclear(w.txtPersonal, QStringLiteral("una linea nuestra para ver que queda en el historial ya"));
+            QTest::mouseClick(w.cmdCopiar, Qt::LeftButton);
+        });
+        b.escritorio.AlAbrir<frmLista>([modo](frmLista& l) {
+            ClicFila(l.lstLista, 1);
+            Teclear(l.txtContrasenaL, "clave1");
+            QPushButton* icono = modo == int(ModoResultado::Practica)         ? l.cmdOtro
+                                 : modo == int(ModoResultado::Complementario) ? l.cmdComplementario
+                                                                              : l.cmdPersonal;
+            QTest::mouseClick(icono, Qt::LeftButton);
+            QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
+        });
+        b.principal.sstFichas->setCurrentIndex(1);
+        Calificacion nota;
+        int pulsaciones = 0, errores = 0;
+        b.escritorio.AlAbrir<frmResultados>([&](frmResultados& r) {
+            nota = r.Resultado();
+            pulsaciones = b.principal.pulsatotal;
+            errores = b.principal.errores;
+            r.cmdAceptar->click();
+        });
+        const QChar primera = b.principal.cadena.at(0);
+        QVERIFY(primera != u'x');
+        TeclearEjercicio(b, 200, {{0, u'x'}});
+
         const QList<ResultadoHistorial> r = b.Resultados(1);
         QCOMPARE(r.size(), 1);
         QCOMPARE(int(r[0].Modo), modo);
         QCOMPARE(r[0].Nivel, nivel);
-        QCOMPARE(r[0].Ejercicio, nivel ? 2 : 0);
-        QCOMPARE(r[0].Ppm, 120);
-        QCOMPARE(r[0].PorcenError, 5);
-        QCOMPARE(r[0].Segundos, 250);
-        QVERIFY(r[0].Superado);
+        QCOMPARE(r[0].Ejercicio, ejercicio);
+        QCOMPARE(r[0].Prueba, 0);
+        QCOMPARE(r[0].Fecha, QDateTime(QDate(2026, 12, 16), QTime(11, 30)));
+        QVERIFY(pulsaciones > 9 * 50);
+        QCOMPARE(r[0].Pulsaciones, pulsaciones);
+        QCOMPARE(r[0].Errores, errores);
+        QCOMPARE(r[0].Segundos, 200);
+        QCOMPARE(r[0].Ppm, nota.ppm);
+        QCOMPARE(r[0].PorcenError, nota.porcenError);
+        QCOMPARE(r[0].Superado, nota.superado);
+        QCOMPARE(FallosDelUltimo(b.ctx.carpeta), QStringList{QStringLiteral("%1>x×1").arg(primera)});
+        QCOMPARE(b.Leer("Lista.rnd"), lista);
+    }
+
+    // The speed tests, course and practice, through the speed-test window
+    // opened from the list, typed with one slip at the start.
+    void pruebasPorSuVentana_data() {
+        QTest::addColumn<bool>("practica");
+        QTest::addColumn<int>("prueba");
+        QTest::newRow("prueba del curso") << false << 5;
+        QTest::newRow("prueba de práctica") << true << 2;
+    }
+    void pruebasPorSuVentana() {
+        QFETCH(bool, practica);
+        QFETCH(int, prueba);
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 30, 3, 5);
+        b.escritorio.AlAbrir<frmRequisitos>([](frmRequisitos& r) { r.cmdAceptar->click(); });
+        b.escritorio.AlAbrir<frmOtraPrueba>([](frmOtraPrueba& o) {
+            QTest::mouseClick(o.cmdNumPrueba[2], Qt::LeftButton);
+            o.cmdAceptar->click();
+        });
+        Calificacion nota;
+        b.escritorio.AlAbrir<frmResulPruebas>([&](frmResulPruebas& r) {
+            nota = r.Resultado();
+            r.cmdAceptar->click();
+        });
+        int pulsaciones = 0, errores = 0;
+        QChar primera;
+        b.escritorio.AlAbrir<frmPruebas>([&](frmPruebas& v) {
+            QCOMPARE(v.PracticaVisible(), practica);
+            primera = v.Motor().Texto().at(0);
+            TeclearPrueba(v, b.escritorio);
+            pulsaciones = v.pulsatotalP;
+            errores = v.erroresP;
+        });
+        b.escritorio.AlAbrir<frmLista>([practica](frmLista& l) {
+            ClicFila(l.lstLista, 1);
+            Teclear(l.txtContrasenaL, "clave1");
+            QTest::mouseClick(practica ? l.cmdVelocidad : l.cmdEmpezar, Qt::LeftButton);
+        });
+        b.principal.sstFichas->setCurrentIndex(1);
+
+        const QList<ResultadoHistorial> r = b.Resultados(1);
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(int(r[0].Modo), int(practica ? ModoResultado::PruebaPractica : ModoResultado::PruebaCurso));
+        QCOMPARE(r[0].Prueba, prueba);
+        QCOMPARE(r[0].Nivel, 0);
+        QCOMPARE(r[0].Ejercicio, 0);
+        QVERIFY(pulsaciones > 1000);
+        QCOMPARE(r[0].Pulsaciones, pulsaciones);
+        QCOMPARE(r[0].Errores, errores);
+        QCOMPARE(r[0].Segundos, nota.segundosTotales);
+        QVERIFY(r[0].Segundos > 100);
+        QCOMPARE(r[0].Ppm, nota.ppm);
+        QCOMPARE(r[0].PorcenError, nota.porcenError);
+        QVERIFY(nota.superado);
+        QCOMPARE(r[0].Superado, true);
+        QCOMPARE(FallosDelUltimo(b.ctx.carpeta), QStringList{QStringLiteral("%1>x×1").arg(primera)});
+        // Only a passed course test moves the student on.
+        QCOMPARE(b.FichaDe(1).Prueba(), practica ? 5 : 6);
     }
 
     // Deleting student 2 of 3 through the card keeps student 3's history
