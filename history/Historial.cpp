@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 namespace {
 
@@ -21,6 +22,30 @@ struct Huella {
         : Nombre(FichaAlumno::SinBlancos(f.FNombre)),
           Apellidos(FichaAlumno::SinBlancos(f.FApellidos)),
           Alta(FichaAlumno::SinBlancos(f.FFechaAlta)) {}
+};
+
+// The stored dates are the classroom's wall-clock times. Made one by one as
+// local times, each costs a look-up of the time zone (a system call), which
+// thousands of results cannot afford: the offset from UTC is looked up once a
+// day, and the days on which the clock changes take the slow way.
+class LectorFechas {
+public:
+    QDateTime Leer(QStringView texto) {
+        if (texto.size() != 19) return {};
+        const QDate dia(texto.mid(0, 4).toInt(), texto.mid(5, 2).toInt(), texto.mid(8, 2).toInt());
+        const QTime hora(texto.mid(11, 2).toInt(), texto.mid(14, 2).toInt(), texto.mid(17, 2).toInt());
+        if (!dia.isValid() || !hora.isValid()) return {};
+        auto it = desfases_.constFind(dia);
+        if (it == desfases_.cend()) {
+            const int inicio = QDateTime(dia, QTime(0, 0)).offsetFromUtc();
+            const int fin = QDateTime(dia, QTime(23, 59, 59)).offsetFromUtc();
+            it = desfases_.insert(dia, inicio == fin ? std::optional<int>(inicio) : std::nullopt);
+        }
+        return *it ? QDateTime(dia, hora, Qt::OffsetFromUTC, **it) : QDateTime(dia, hora);
+    }
+
+private:
+    QHash<QDate, std::optional<int>> desfases_;  // none on the days the clock changes
 };
 
 double Mediana(QList<double> v) {
@@ -367,9 +392,10 @@ Resultado<QList<ResultadoHistorial>> Historial::Resultados(int orden, const Fich
                              "porcen_error, superado FROM resultados WHERE alumno = ? ORDER BY id"));
     q.addBindValue(*clave);
     if (!q.exec()) return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
+    LectorFechas fechas;
     while (q.next()) {
         ResultadoHistorial r;
-        r.Fecha = QDateTime::fromString(q.value(0).toString(), kFormatoFecha);
+        r.Fecha = fechas.Leer(q.value(0).toString());
         r.Modo = ModoResultado(q.value(1).toInt());
         r.Nivel = q.value(2).toInt();
         r.Ejercicio = q.value(3).toInt();
@@ -422,15 +448,19 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
     }
     QHash<int, QList<double>> ppm, precision;
     QHash<int, ResumenHistorial> resumenes;
+    LectorFechas fechas;
+    // The last ten of each placed student, each found through the index: a
+    // window over every result of the class would read them all.
     if (!q.exec(QStringLiteral(
-            "SELECT alumno, fecha, ppm, porcen_error FROM (SELECT alumno, id, fecha, ppm, porcen_error, "
-            "ROW_NUMBER() OVER (PARTITION BY alumno ORDER BY id DESC) AS n FROM resultados) WHERE n <= 10")))
+            "SELECT r.alumno, r.fecha, r.ppm, r.porcen_error FROM alumnos a JOIN resultados r ON r.id IN "
+            "(SELECT id FROM resultados WHERE alumno = a.clave ORDER BY id DESC LIMIT 10) "
+            "WHERE a.orden IS NOT NULL")))
         return Fallar(leer, q.lastError());
     while (q.next()) {
         const auto it = ordenDeClave.constFind(q.value(0).toLongLong());
         if (it == ordenDeClave.cend()) continue;
         ResumenHistorial& r = resumenes[*it];
-        const QDateTime fecha = QDateTime::fromString(q.value(1).toString(), kFormatoFecha);
+        const QDateTime fecha = fechas.Leer(q.value(1).toString());
         if (!r.UltimaActividad.isValid() || fecha > r.UltimaActividad) r.UltimaActividad = fecha;
         ++r.Resultados;
         ppm[*it] << q.value(2).toDouble();

@@ -23,6 +23,22 @@ int NivelEnsenado(const FichaAlumno& f) {
     return f.Prueba() >= 1 ? 30 : f.Nivel();
 }
 
+// A long history drawn as at most `maximo` points, each the average of a run
+// of neighbouring results: a chart a few hundred pixels wide shows no more,
+// and thousands of points would make it slow to draw.
+QList<QPointF> Reducir(const QList<QPointF>& puntos, int maximo) {
+    if (puntos.size() <= maximo) return puntos;
+    QList<QPointF> reducidos;
+    reducidos.reserve(maximo);
+    for (int i = 0; i < maximo; ++i) {
+        const qsizetype desde = puntos.size() * i / maximo, hasta = puntos.size() * (i + 1) / maximo;
+        QPointF suma;
+        for (qsizetype k = desde; k < hasta; ++k) suma += puntos[k];
+        reducidos.append(suma / double(hasta - desde));
+    }
+    return reducidos;
+}
+
 }  // namespace
 
 frmProgresos::frmProgresos(Contexto& contexto, QWidget* padre, int orden, const FichaAlumno& ficha)
@@ -135,8 +151,8 @@ void frmProgresos::Cargar() {
         if (!desde.isValid()) desde = r.Fecha.date();
         hasta = r.Fecha.date();
     }
-    serVelocidad->replace(ppm);
-    serPrecision->replace(precision);
+    serVelocidad->replace(Reducir(ppm, kPuntosMaximos));
+    serPrecision->replace(Reducir(precision, kPuntosMaximos));
     const auto ejes = chtProgresos->chart()->axes();
     static_cast<QValueAxis*>(ejes[0])->setRange(1, std::max<qsizetype>(2, ppm.size()));
     static_cast<QValueAxis*>(ejes[1])->setRange(0, (maximo / 50 + 1) * 50);

@@ -25,6 +25,7 @@ public:
     void PracticarTeclasDebiles();
 
     static constexpr int kUltimosEjercicios = 20;  // the heat map's window
+    static constexpr int kPuntosMaximos = 400;     // more results are drawn as averages of neighbours
 
     QLabel* lblAlumno = nullptr;
     QChartView* chtProgresos = nullptr;

@@ -299,6 +299,35 @@ private slots:
         QCOMPARE(r->at(1).Ppm, 103);
     }
 
+    // Dates come back as the classroom's clock showed them, in Madrid's time
+    // (read by the day's offset), on the days the clock changes too.
+    void fechasDeVuelta_data() {
+        QTest::addColumn<QDateTime>("fecha");
+        QTest::newRow("invierno") << QDateTime(QDate(2026, 1, 15), QTime(9, 10, 11));
+        QTest::newRow("verano") << QDateTime(QDate(2026, 7, 15), QTime(23, 59, 59));
+        QTest::newRow("cambio de marzo, antes") << QDateTime(QDate(2026, 3, 29), QTime(1, 30));
+        QTest::newRow("cambio de marzo, después") << QDateTime(QDate(2026, 3, 29), QTime(3, 30));
+        QTest::newRow("cambio de octubre") << QDateTime(QDate(2026, 10, 25), QTime(4, 0));
+    }
+    void fechasDeVuelta() {
+        QFETCH(QDateTime, fecha);
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        const QByteArray zona = qgetenv("TZ");
+        qputenv("TZ", "Europe/Madrid");
+        const auto restaurar = qScopeGuard([&] { zona.isNull() ? qunsetenv("TZ") : qputenv("TZ", zona); });
+        const QDateTime local(fecha.date(), fecha.time());  // made under Madrid's rules
+        QVERIFY(h.Anotar(1, ana, Res(100, 1, ModoResultado::EjercicioCurso, QDateTime(QDate(2026, 1, 2), QTime(8, 0))))
+                    .Correcto());
+        QVERIFY(h.Anotar(1, ana, Res(100, 1, ModoResultado::EjercicioCurso, local)).Correcto());
+        const auto r = h.Resultados(1, ana);
+        QCOMPARE(r->size(), 2);
+        QCOMPARE(r->at(1).Fecha, local);
+        QCOMPARE(r->at(1).Fecha.toString("yyyy-MM-dd HH:mm:ss"), local.toString("yyyy-MM-dd HH:mm:ss"));
+        QCOMPARE(h.Resumenes({ana})->value(1).UltimaActividad, local);
+    }
+
     void teclasDeLosUltimosEjercicios() {
         QTemporaryDir dir;
         Historial h(dir.path());

@@ -378,6 +378,28 @@ private slots:
         QVERIFY(visto);
     }
 
+    // A long history is drawn as averages of neighbouring results, from the
+    // first to the last, and the title still counts every result.
+    void muchosResultadosPromediados() {
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 3, 1);
+        const int n = 3 * frmProgresos::kPuntosMaximos;  // three results a point
+        for (int i = 0; i < n; ++i) {
+            ResultadoHistorial r;
+            r.Ppm = 100 + 2 * (i % 3);  // 100, 102, 104, ...
+            r.PorcenError = i < n / 2 ? 4 : 1;
+            QVERIFY(b.historial.Anotar(1, b.FichaDe(1), r).Correcto());
+        }
+        frmProgresos v(b.ctx, nullptr, 1, b.FichaDe(1));
+        QCOMPARE(v.serVelocidad->count(), frmProgresos::kPuntosMaximos);
+        QCOMPARE(v.serVelocidad->at(0).x(), 2.0);
+        QCOMPARE(v.serVelocidad->at(frmProgresos::kPuntosMaximos - 1).x(), n - 1.0);
+        for (const QPointF& p : v.serVelocidad->points()) QCOMPARE(p.y(), 102.0);
+        QCOMPARE(v.serPrecision->at(0).y(), 96.0);
+        QCOMPARE(v.serPrecision->at(frmProgresos::kPuntosMaximos - 1).y(), 99.0);
+        QVERIFY(v.chtProgresos->chart()->title().startsWith(QString::number(n) + " resultados del curso"));
+    }
+
     // The weak-key button hands its line to the list as a custom exercise:
     // graded and kept in the history, the course left where it was.
     void practicaDeTeclasDebiles() {
