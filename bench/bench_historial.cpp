@@ -2,7 +2,9 @@
 // "Mis progresos" for a student with 10,000 results, and opening the class
 // overview of 1,000 students with 100 results each (offscreen). Prints the
 // median of several runs of each. With --mostrar, shows both windows filled
-// with a small class instead, for looking at them.
+// with a small class instead, for looking at them; with --montar CARPETA,
+// leaves that class in CARPETA, for the program to open (the students have
+// no password until one is given with --nueva-contrasena).
 
 #include "history/Historial.h"
 #include "history/frmProgresos.h"
@@ -30,9 +32,22 @@ double Mediana(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// A class of made-up students spread over the course; past the names, numbered ones.
 FichaAlumno Alumno(int i) {
-    return FichaAlumno::Nueva(QStringLiteral("Alumno%1").arg(i), QStringLiteral("Apellido%1").arg(i), {}, {}, {}, {},
-                              QStringLiteral("1-9-2026"));
+    static const QStringList nombres = {"Lucía", "Hugo", "Martina", "Mateo", "Sofía", "Leo", "Julia", "Daniel",
+                                        "Paula", "Álvaro", "Valeria", "Pablo"};
+    static const QStringList apellidos = {"García Pérez", "Martín Soler", "López Ibáñez", "Sánchez Gil",
+                                          "Romero Vidal", "Navarro Peña", "Torres Ruiz", "Domínguez Mora"};
+    const bool nombrado = i <= nombres.size() * 2;
+    FichaAlumno f = FichaAlumno::Nueva(
+        nombrado ? nombres[(i - 1) % nombres.size()] : QStringLiteral("Alumno%1").arg(i),
+        nombrado ? apellidos[(i * 5) % apellidos.size()] : QStringLiteral("Apellido%1").arg(i), {}, {}, {}, {},
+        QStringLiteral("1-9-2026"));
+    const int nivel = 1 + (i * 7) % 30;
+    f.FNivel = FichaAlumno::TextoProgreso(nivel);
+    f.FEjercicio = FichaAlumno::TextoProgreso(1 + i % 3);
+    f.FPrueba = FichaAlumno::TextoProgreso(nivel == 30 ? 1 + i % 29 : 0);
+    return f;
 }
 
 ResultadoHistorial Ejemplo(int i) {
@@ -72,8 +87,9 @@ bool Montar(const QString& carpeta, int alumnos, int resultados) {
                   "segundos, ppm, porcen_error, superado) VALUES(?,?,1,?,?,0,500,?,200,?,?,1)");
         t.prepare("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES(?,?,?,?)");
         for (int i = 1; i <= alumnos; ++i) {
-            for (const QVariant& v : {QVariant(i), QVariant(i), QVariant(QStringLiteral("Alumno%1").arg(i)),
-                                      QVariant(QStringLiteral("Apellido%1").arg(i)), QVariant(QStringLiteral("1-9-2026"))})
+            const FichaAlumno f = Alumno(i);
+            for (const QVariant& v : {QVariant(i), QVariant(i), QVariant(FichaAlumno::SinBlancos(f.FNombre)),
+                                      QVariant(FichaAlumno::SinBlancos(f.FApellidos)), QVariant(QStringLiteral("1-9-2026"))})
                 a.addBindValue(v);
             if (!a.exec()) return false;
             for (int k = 0; k < resultados; ++k) {
@@ -114,6 +130,7 @@ int main(int argc, char* argv[]) {
     QApplication aplicacion(argc, argv);
     EscritorioFalso escritorio;
 
+    if (argc > 2 && QByteArray(argv[1]) == "--montar") return Montar(QString::fromLocal8Bit(argv[2]), 24, 120) ? 0 : 5;
     if (argc > 1 && QByteArray(argv[1]) == "--mostrar") {
         QTemporaryDir dir;
         if (!Montar(dir.path(), 24, 120)) return 5;

@@ -46,9 +46,12 @@ void frmResumenClase::crearControles() {
     grdResumen->horizontalHeader()->setFont(FuenteSans(8));
     grdResumen->setFont(FuenteSans(9, false));
     grdResumen->verticalHeader()->setDefaultSectionSize(22);
-    const int anchos[] = {40, 200, 50, 70, 80, 120, 120, 80};
+    // Fixed widths for the figures; the names take what is left, so the
+    // table never scrolls sideways.
+    const int anchos[] = {40, 0, 50, 70, 80, 120, 120, 84};
     for (int c = 0; c < 8; ++c) grdResumen->setColumnWidth(c, anchos[c]);
-    grdResumen->horizontalHeader()->setStretchLastSection(true);
+    grdResumen->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grdResumen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto boton = [this](const QString& texto, int x) {
         auto* b = new QPushButton(texto, this);

@@ -16,6 +16,7 @@
 #include "tests/support/Teclado.h"
 
 #include <QChartView>
+#include <QHeaderView>
 #include <QLineSeries>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -461,6 +462,9 @@ private slots:
             QCOMPARE(v.grdResumen->item(1, 5)->text(), "16-12-2026 11:30");
             QCOMPARE(v.grdResumen->item(1, 6)->text(), "110");
             QCOMPARE(v.grdResumen->item(1, 7)->text(), "98");
+            v.show();  // every column in sight, the names not cut
+            QCOMPARE(v.grdResumen->horizontalHeader()->length(), v.grdResumen->viewport()->width());
+            QVERIFY(v.grdResumen->columnWidth(1) >= 180);
             QTest::mouseClick(v.cmdExportar, Qt::LeftButton);
             QTest::mouseClick(v.cmdImprimir, Qt::LeftButton);
         });
