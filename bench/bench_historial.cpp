@@ -124,6 +124,25 @@ bool Montar(const QString& carpeta, int alumnos, int resultados) {
     return true;
 }
 
+// The median time of opening a window (`abrir`, false when it came out
+// wrong) on a class of `alumnos` with `resultados` results each; negative on failure.
+template <class F>
+double MedirVentana(EscritorioFalso& escritorio, int alumnos, int resultados, F&& abrir) {
+    QTemporaryDir dir;
+    if (!Montar(dir.path(), alumnos, resultados)) return -1;
+    Historial h(dir.path());
+    Contexto ctx{escritorio, dir.path()};
+    ctx.historial = &h;
+    std::vector<double> tiempos;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!abrir(ctx)) return -1;
+        tiempos.push_back(reloj.nsecsElapsed() / 1e6);
+    }
+    return Mediana(tiempos);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -161,43 +180,22 @@ int main(int argc, char* argv[]) {
         }
         std::printf("Anotar un resultado (con su commit): mediana %.2f ms (objetivo < 5 ms)\n", Mediana(tiempos));
     }
-    {
-        QTemporaryDir dir;
-        if (!Montar(dir.path(), 1, 10000)) return 2;
-        Historial h(dir.path());
-        Contexto ctx{escritorio, dir.path()};
-        ctx.historial = &h;
-        std::vector<double> tiempos;
-        for (int i = 0; i < 7; ++i) {
-            QElapsedTimer reloj;
-            reloj.start();
-            frmProgresos progresos(ctx, nullptr, 1, Alumno(1));
-            progresos.show();
-            QApplication::processEvents();
-            tiempos.push_back(reloj.nsecsElapsed() / 1e6);
-        }
-        std::printf("Abrir «Mis progresos» con 10.000 resultados: mediana %.1f ms (objetivo < 150 ms)\n",
-                    Mediana(tiempos));
-    }
-    {
-        QTemporaryDir dir;
-        if (!Montar(dir.path(), 1000, 100)) return 3;
-        Historial h(dir.path());
-        Contexto ctx{escritorio, dir.path()};
-        ctx.historial = &h;
-        std::vector<double> tiempos;
-        for (int i = 0; i < 7; ++i) {
-            QElapsedTimer reloj;
-            reloj.start();
-            frmResumenClase resumen(ctx, nullptr);
-            if (!resumen.Cargado() || resumen.Filas().size() != 1000 || resumen.Filas()[999].MedianaPpm.isEmpty())
-                return 4;
-            resumen.show();
-            QApplication::processEvents();
-            tiempos.push_back(reloj.nsecsElapsed() / 1e6);
-        }
-        std::printf("Resumen de la clase, 1.000 alumnos con 100 resultados: mediana %.1f ms (objetivo < 300 ms)\n",
-                    Mediana(tiempos));
-    }
+    const double progresos = MedirVentana(escritorio, 1, 10000, [](Contexto& ctx) {
+        frmProgresos v(ctx, nullptr, 1, Alumno(1));
+        v.show();
+        QApplication::processEvents();
+        return true;
+    });
+    if (progresos < 0) return 2;
+    std::printf("Abrir «Mis progresos» con 10.000 resultados: mediana %.1f ms (objetivo < 150 ms)\n", progresos);
+    const double resumen = MedirVentana(escritorio, 1000, 100, [](Contexto& ctx) {
+        frmResumenClase v(ctx, nullptr);
+        v.show();
+        QApplication::processEvents();
+        return v.Cargado() && v.Filas().size() == 1000 && !v.Filas()[999].MedianaPpm.isEmpty();
+    });
+    if (resumen < 0) return 3;
+    std::printf("Resumen de la clase, 1.000 alumnos con 100 resultados: mediana %.1f ms (objetivo < 300 ms)\n",
+                resumen);
     return 0;
 }

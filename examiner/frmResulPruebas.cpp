@@ -171,18 +171,13 @@ void frmResulPruebas::Abrir() {
 
 // Every graded test goes into the history, course or practice.
 void frmResulPruebas::AnotarEnHistorial() {
-    if (!ctx_.lista) return;
     ResultadoHistorial r;
     r.Modo = pruebas_.PracticaVisible() ? ModoResultado::PruebaPractica : ModoResultado::PruebaCurso;
     r.Prueba = ctx_.principal->pruebavel;
     r.Pulsaciones = pruebas_.pulsatotalP;
     r.Errores = pruebas_.erroresP;
-    r.Segundos = c_.segundosTotales;
-    r.Ppm = c_.ppm;
-    r.PorcenError = c_.porcenError;
-    r.Superado = c_.superado;
     r.Teclas = pruebas_.Motor().Detalle();
-    AvisoHistorial::Anotar(ctx_, &pruebas_, ctx_.lista->orden, ctx_.lista->FichaSeleccionada(), r);
+    AvisoHistorial::AnotarCalificado(ctx_, &pruebas_, r, c_);
 }
 
 void frmResulPruebas::EncenderSuperado() {

@@ -203,7 +203,6 @@ void frmResultados::Abrir() {
 // Every graded exercise goes into the history, whatever its mode.
 void frmResultados::AnotarEnHistorial() {
     const frmMecanografia& p = *ctx_.principal;
-    if (!ctx_.lista) return;
     ResultadoHistorial r;
     if (p.personal)
         r.Modo = ModoResultado::Personalizado;
@@ -217,12 +216,8 @@ void frmResultados::AnotarEnHistorial() {
     }
     r.Pulsaciones = p.pulsatotal;
     r.Errores = p.errores;
-    r.Segundos = c_.segundosTotales;
-    r.Ppm = c_.ppm;
-    r.PorcenError = c_.porcenError;
-    r.Superado = c_.superado;
     r.Teclas = p.DetalleTecleo();
-    AvisoHistorial::Anotar(ctx_, ctx_.principal, ctx_.lista->orden, ctx_.lista->FichaSeleccionada(), r);
+    AvisoHistorial::AnotarCalificado(ctx_, ctx_.principal, r, c_);
 }
 
 void frmResultados::EncenderSuperado() {

@@ -1,8 +1,10 @@
 #include "history/AvisoHistorial.h"
 
+#include "examiner/Calificacion.h"
 #include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "registry/frmLista.h"
 
 namespace AvisoHistorial {
 
@@ -26,6 +28,15 @@ void Comprobar(Contexto& ctx, QWidget* padre, const Resultado<void>& r) {
 void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, const ResultadoHistorial& r) {
     if (!ctx.historial || orden <= 0) return;
     Comprobar(ctx, padre, ctx.historial->Anotar(orden, ficha, r));
+}
+
+void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const Calificacion& c) {
+    if (!ctx.lista) return;
+    r.Segundos = c.segundosTotales;
+    r.Ppm = c.ppm;
+    r.PorcenError = c.porcenError;
+    r.Superado = c.superado;
+    Anotar(ctx, padre, ctx.lista->orden, ctx.lista->FichaSeleccionada(), r);
 }
 
 void Alta(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha) {

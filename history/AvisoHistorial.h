@@ -4,6 +4,7 @@
 
 class QWidget;
 class FichaAlumno;
+struct Calificacion;
 struct Contexto;
 
 // What the windows hand to the history. A history that cannot be written is
@@ -12,6 +13,8 @@ struct Contexto;
 namespace AvisoHistorial {
 
 void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, const ResultadoHistorial& r);
+// A result of the student chosen in the list, with the figures of its grading.
+void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const Calificacion& c);
 void Alta(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
 void Edicion(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
 void Borrado(Contexto& ctx, QWidget* padre, int orden);

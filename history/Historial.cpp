@@ -22,7 +22,26 @@ struct Huella {
         : Nombre(FichaAlumno::SinBlancos(f.FNombre)),
           Apellidos(FichaAlumno::SinBlancos(f.FApellidos)),
           Alta(FichaAlumno::SinBlancos(f.FFechaAlta)) {}
+    // Binds the three fields, in this order, to the next placeholders.
+    void Ligar(QSqlQuery& q) const {
+        q.addBindValue(Nombre);
+        q.addBindValue(Apellidos);
+        q.addBindValue(Alta);
+    }
+    // Whether columns primera.. of the current row are this identity.
+    bool Es(const QSqlQuery& q, int primera) const {
+        return q.value(primera).toString() == Nombre && q.value(primera + 1).toString() == Apellidos &&
+               q.value(primera + 2).toString() == Alta;
+    }
 };
+
+// A new key for the student of record `orden`.
+bool InsertarAlumno(QSqlQuery& q, int orden, const Huella& h) {
+    q.prepare(QStringLiteral("INSERT INTO alumnos(orden, nombre, apellidos, alta) VALUES(?,?,?,?)"));
+    q.addBindValue(orden);
+    h.Ligar(q);
+    return q.exec();
+}
 
 // The stored dates are the classroom's wall-clock times. Made one by one as
 // local times, each costs a look-up of the time zone (a system call), which
@@ -217,17 +236,13 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
     if (!q.exec()) return Fallar(leer, q.lastError());
     qint64 ocupante = 0;
     if (q.next()) {
-        if (q.value(1).toString() == h.Nombre && q.value(2).toString() == h.Apellidos &&
-            q.value(3).toString() == h.Alta)
-            return q.value(0).toLongLong();
+        if (h.Es(q, 1)) return q.value(0).toLongLong();
         ocupante = q.value(0).toLongLong();
     }
     // A missed notice: the student may sit elsewhere under the same identity.
     q.prepare(QStringLiteral("SELECT clave FROM alumnos WHERE nombre = ? AND apellidos = ? AND alta = ? "
                              "AND (orden IS NULL OR orden <> ?)"));
-    q.addBindValue(h.Nombre);
-    q.addBindValue(h.Apellidos);
-    q.addBindValue(h.Alta);
+    h.Ligar(q);
     q.addBindValue(orden);
     if (!q.exec()) return Fallar(leer, q.lastError());
     QList<qint64> halladas;
@@ -248,12 +263,7 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
         if (!q.exec()) return Fallar(escribir, q.lastError());
         return halladas.front();
     }
-    q.prepare(QStringLiteral("INSERT INTO alumnos(orden, nombre, apellidos, alta) VALUES(?,?,?,?)"));
-    q.addBindValue(orden);
-    q.addBindValue(h.Nombre);
-    q.addBindValue(h.Apellidos);
-    q.addBindValue(h.Alta);
-    if (!q.exec()) return Fallar(escribir, q.lastError());
+    if (!InsertarAlumno(q, orden, h)) return Fallar(escribir, q.lastError());
     return q.lastInsertId().toLongLong();
 }
 
@@ -287,13 +297,7 @@ Resultado<void> Historial::AltaAlumno(int orden, const FichaAlumno& ficha) {
             q.prepare(QStringLiteral("UPDATE alumnos SET orden = NULL WHERE orden = ?"));
             q.addBindValue(orden);
             if (!q.exec()) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
-            const Huella h(ficha);
-            q.prepare(QStringLiteral("INSERT INTO alumnos(orden, nombre, apellidos, alta) VALUES(?,?,?,?)"));
-            q.addBindValue(orden);
-            q.addBindValue(h.Nombre);
-            q.addBindValue(h.Apellidos);
-            q.addBindValue(h.Alta);
-            if (!q.exec()) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
+            if (!InsertarAlumno(q, orden, Huella(ficha))) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
             return {};
         },
         [this](const QSqlError& e) { return Fallar(QStringLiteral("No se ha podido escribir en"), e); });
@@ -311,11 +315,8 @@ Resultado<void> Historial::EditarAlumno(int orden, const FichaAlumno& ficha) {
             if (!q.exec()) return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
             if (!q.next()) return {};  // no history yet: the key is made with the first result
             const qint64 clave = q.value(0).toLongLong();
-            const Huella h(ficha);
             q.prepare(QStringLiteral("UPDATE alumnos SET nombre = ?, apellidos = ?, alta = ? WHERE clave = ?"));
-            q.addBindValue(h.Nombre);
-            q.addBindValue(h.Apellidos);
-            q.addBindValue(h.Alta);
+            Huella(ficha).Ligar(q);
             q.addBindValue(clave);
             if (!q.exec()) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
             return {};
@@ -442,9 +443,7 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
     while (q.next()) {
         const int orden = q.value(1).toInt();
         if (orden < 1 || orden > fichas.size()) continue;
-        const Huella h(fichas[orden - 1]);
-        if (q.value(2).toString() == h.Nombre && q.value(3).toString() == h.Apellidos && q.value(4).toString() == h.Alta)
-            ordenDeClave.insert(q.value(0).toLongLong(), orden);
+        if (Huella(fichas[orden - 1]).Es(q, 2)) ordenDeClave.insert(q.value(0).toLongLong(), orden);
     }
     QHash<int, QList<double>> ppm, precision;
     QHash<int, ResumenHistorial> resumenes;
