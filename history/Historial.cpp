@@ -267,12 +267,16 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
     return q.lastInsertId().toLongLong();
 }
 
-namespace {
-// Runs `trabajo` in one transaction; rolled back when it fails.
-template <class F>
-Resultado<void> EnTransaccion(QSqlDatabase& db, F&& trabajo, const std::function<Fallo(const QSqlError&)>& fallar) {
-    if (!db.transaction()) return fallar(db.lastError());
-    Resultado<void> r = trabajo();
+// Opens the file and runs `trabajo` in one transaction, rolled back when it
+// fails; `que` says what could not be done.
+Resultado<void> Historial::EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo) {
+    if (auto a = Abrir(); !a) return a;
+    QSqlDatabase& db = c_->db;
+    if (!db.transaction()) return Fallar(que, db.lastError());
+    Resultado<void> r = [&] {
+        QSqlQuery q(db);
+        return trabajo(q);
+    }();
     if (!r) {
         db.rollback();
         return r;
@@ -280,105 +284,82 @@ Resultado<void> EnTransaccion(QSqlDatabase& db, F&& trabajo, const std::function
     if (!db.commit()) {
         const QSqlError e = db.lastError();
         db.rollback();
-        return fallar(e);
+        return Fallar(que, e);
     }
     return {};
 }
-}  // namespace
 
 Resultado<void> Historial::AltaAlumno(int orden, const FichaAlumno& ficha) {
-    if (auto a = Abrir(); !a) return a;
-    QSqlDatabase db = c_->db;
-    return EnTransaccion(
-        db,
-        [&]() -> Resultado<void> {
-            // A new registration always gets a new key.
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("UPDATE alumnos SET orden = NULL WHERE orden = ?"));
-            q.addBindValue(orden);
-            if (!q.exec()) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
-            if (!InsertarAlumno(q, orden, Huella(ficha))) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
-            return {};
-        },
-        [this](const QSqlError& e) { return Fallar(QStringLiteral("No se ha podido escribir en"), e); });
+    const QString escribir = QStringLiteral("No se ha podido escribir en");
+    return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
+        // A new registration always gets a new key.
+        q.prepare(QStringLiteral("UPDATE alumnos SET orden = NULL WHERE orden = ?"));
+        q.addBindValue(orden);
+        if (!q.exec() || !InsertarAlumno(q, orden, Huella(ficha))) return Fallar(escribir, q.lastError());
+        return {};
+    });
 }
 
 Resultado<void> Historial::EditarAlumno(int orden, const FichaAlumno& ficha) {
-    if (auto a = Abrir(); !a) return a;
-    QSqlDatabase db = c_->db;
-    return EnTransaccion(
-        db,
-        [&]() -> Resultado<void> {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT clave FROM alumnos WHERE orden = ?"));
-            q.addBindValue(orden);
-            if (!q.exec()) return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
-            if (!q.next()) return {};  // no history yet: the key is made with the first result
-            const qint64 clave = q.value(0).toLongLong();
-            q.prepare(QStringLiteral("UPDATE alumnos SET nombre = ?, apellidos = ?, alta = ? WHERE clave = ?"));
-            Huella(ficha).Ligar(q);
-            q.addBindValue(clave);
-            if (!q.exec()) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
-            return {};
-        },
-        [this](const QSqlError& e) { return Fallar(QStringLiteral("No se ha podido escribir en"), e); });
+    const QString escribir = QStringLiteral("No se ha podido escribir en");
+    return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
+        q.prepare(QStringLiteral("SELECT clave FROM alumnos WHERE orden = ?"));
+        q.addBindValue(orden);
+        if (!q.exec()) return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
+        if (!q.next()) return {};  // no history yet: the key is made with the first result
+        const qint64 clave = q.value(0).toLongLong();
+        q.prepare(QStringLiteral("UPDATE alumnos SET nombre = ?, apellidos = ?, alta = ? WHERE clave = ?"));
+        Huella(ficha).Ligar(q);
+        q.addBindValue(clave);
+        if (!q.exec()) return Fallar(escribir, q.lastError());
+        return {};
+    });
 }
 
 Resultado<void> Historial::BorrarAlumno(int orden) {
-    if (auto a = Abrir(); !a) return a;
-    QSqlDatabase db = c_->db;
     const QString escribir = QStringLiteral("No se ha podido escribir en");
-    return EnTransaccion(
-        db,
-        [&]() -> Resultado<void> {
-            QSqlQuery q(db);
-            for (const QString& sql :
-                 {QStringLiteral("DELETE FROM teclas WHERE resultado IN (SELECT r.id FROM resultados r JOIN alumnos a "
-                                 "ON r.alumno = a.clave WHERE a.orden = ?)"),
-                  QStringLiteral("DELETE FROM resultados WHERE alumno IN (SELECT clave FROM alumnos WHERE orden = ?)"),
-                  QStringLiteral("DELETE FROM alumnos WHERE orden = ?"),
-                  // Two steps, so no two keys share a number on the way.
-                  QStringLiteral("UPDATE alumnos SET orden = -(orden - 1) WHERE orden > ?")}) {
-                q.prepare(sql);
-                q.addBindValue(orden);
-                if (!q.exec()) return Fallar(escribir, q.lastError());
-            }
-            if (!q.exec(QStringLiteral("UPDATE alumnos SET orden = -orden WHERE orden < 0")))
-                return Fallar(escribir, q.lastError());
-            return {};
-        },
-        [this, escribir](const QSqlError& e) { return Fallar(escribir, e); });
+    return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
+        for (const QString& sql :
+             {QStringLiteral("DELETE FROM teclas WHERE resultado IN (SELECT r.id FROM resultados r JOIN alumnos a "
+                             "ON r.alumno = a.clave WHERE a.orden = ?)"),
+              QStringLiteral("DELETE FROM resultados WHERE alumno IN (SELECT clave FROM alumnos WHERE orden = ?)"),
+              QStringLiteral("DELETE FROM alumnos WHERE orden = ?"),
+              // Two steps, so no two keys share a number on the way.
+              QStringLiteral("UPDATE alumnos SET orden = -(orden - 1) WHERE orden > ?")}) {
+            q.prepare(sql);
+            q.addBindValue(orden);
+            if (!q.exec()) return Fallar(escribir, q.lastError());
+        }
+        if (!q.exec(QStringLiteral("UPDATE alumnos SET orden = -orden WHERE orden < 0")))
+            return Fallar(escribir, q.lastError());
+        return {};
+    });
 }
 
 Resultado<void> Historial::Anotar(int orden, const FichaAlumno& ficha, ResultadoHistorial r) {
-    if (auto a = Abrir(); !a) return a;
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
-    QSqlDatabase db = c_->db;
     const QString guardar = QStringLiteral("No se ha podido guardar el resultado en");
-    return EnTransaccion(
-        db,
-        [&]() -> Resultado<void> {
-            const Resultado<qint64> clave = Clave(orden, ficha, true);
-            if (!clave) return Fallo{clave.Error()};
-            QSqlQuery& q = *c_->insertarResultado;
-            for (const QVariant& v :
-                 {QVariant(*clave), QVariant(r.Fecha.toString(kFormatoFecha)), QVariant(int(r.Modo)), QVariant(r.Nivel),
-                  QVariant(r.Ejercicio), QVariant(r.Prueba), QVariant(r.Pulsaciones), QVariant(r.Errores),
-                  QVariant(r.Segundos), QVariant(r.Ppm), QVariant(r.PorcenError), QVariant(r.Superado ? 1 : 0)})
-                q.addBindValue(v);
-            if (!q.exec()) return Fallar(guardar, q.lastError());
-            const qint64 id = q.lastInsertId().toLongLong();
-            QSqlQuery& t = *c_->insertarTecla;
-            for (const DetalleTeclas::Par& p : r.Teclas.Pares()) {
-                t.addBindValue(id);
-                t.addBindValue(int(p.esperado.unicode()));
-                t.addBindValue(int(p.tecleado.unicode()));
-                t.addBindValue(p.veces);
-                if (!t.exec()) return Fallar(guardar, t.lastError());
-            }
-            return {};
-        },
-        [this, guardar](const QSqlError& e) { return Fallar(guardar, e); });
+    return EnTransaccion(guardar, [&](QSqlQuery&) -> Resultado<void> {
+        const Resultado<qint64> clave = Clave(orden, ficha, true);
+        if (!clave) return Fallo{clave.Error()};
+        QSqlQuery& q = *c_->insertarResultado;
+        for (const QVariant& v :
+             {QVariant(*clave), QVariant(r.Fecha.toString(kFormatoFecha)), QVariant(int(r.Modo)), QVariant(r.Nivel),
+              QVariant(r.Ejercicio), QVariant(r.Prueba), QVariant(r.Pulsaciones), QVariant(r.Errores),
+              QVariant(r.Segundos), QVariant(r.Ppm), QVariant(r.PorcenError), QVariant(r.Superado ? 1 : 0)})
+            q.addBindValue(v);
+        if (!q.exec()) return Fallar(guardar, q.lastError());
+        const qint64 id = q.lastInsertId().toLongLong();
+        QSqlQuery& t = *c_->insertarTecla;
+        for (const DetalleTeclas::Par& p : r.Teclas.Pares()) {
+            t.addBindValue(id);
+            t.addBindValue(int(p.esperado.unicode()));
+            t.addBindValue(int(p.tecleado.unicode()));
+            t.addBindValue(p.veces);
+            if (!t.exec()) return Fallar(guardar, t.lastError());
+        }
+        return {};
+    });
 }
 
 Resultado<QList<ResultadoHistorial>> Historial::Resultados(int orden, const FichaAlumno& ficha) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QSqlQuery;
+
 // Error rate of one expected character over some results.
 struct AciertosTecla {
     int Intentos = 0;
@@ -80,6 +82,7 @@ private:
     Resultado<void> Migrar(int version);
     // The key of record `orden`; created (or found again) when `crear`, else 0 when unknown.
     Resultado<qint64> Clave(int orden, const FichaAlumno& ficha, bool crear);
+    Resultado<void> EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo);
     Fallo Fallar(const QString& que, const class QSqlError& error);
 
     QString carpeta_;
