@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
 FiltroTecleo::FiltroTecleo(QWidget* ventana) : QObject(ventana), ventana_(ventana) {
     ventana_->installEventFilter(this);
@@ -87,6 +88,11 @@ bool FiltroTecleo::eventFilter(QObject* objeto, QEvent* evento) {
         evento->accept();  // every key is the typing's: no shortcut may take it
         return true;
     case QEvent::InputMethod: {
+        // The desktop's compose sends its commit at once, while the plain
+        // keys read in the same batch from the X server wait in Qt's queue:
+        // after a busy moment "el á" would arrive as "áel ". Those earlier
+        // keys are delivered first.
+        QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::AllEvents);
         // Only the committed text counts; a pre-edit is never shown.
         const QString texto = static_cast<QInputMethodEvent*>(evento)->commitString();
         if (alCaracter)

@@ -23,6 +23,9 @@ QTabBar* BarraDeFichas(QWidget* padre, QRect r, const QStringList& fichas) {
     for (const QString& f : fichas) barra->addTab(f);
     const int reposo = barra->count() - 1;
     barra->setTabVisible(reposo, false);
+    // Qt still paints the label of a hidden selected tab, cut, at the strip's
+    // top-left corner: an invisible colour keeps the corner clean.
+    barra->setTabTextColor(reposo, Qt::transparent);
     barra->setCurrentIndex(reposo);
     return barra;
 }

@@ -332,4 +332,21 @@ QString ExplicarLectura(Lectura lectura, const QString& ruta) {
     return QStringLiteral("No se puede leer el archivo \"%1\".").arg(Nombre(ruta));
 }
 
+Cuenta LeerCuenta(const QByteArray& texto, int maximo, int& cuenta) {
+    const auto separador = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
+    qsizetype i = 0;
+    while (i < texto.size() && separador(texto[i])) ++i;
+    if (i == texto.size()) return Cuenta::Vacia;
+    long long valor = 0;
+    const qsizetype inicio = i;
+    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
+        valor = valor * 10 + (texto[i] - '0');
+        if (valor > maximo) return Cuenta::Danada;
+        ++i;
+    }
+    if (i == inicio || (i < texto.size() && !separador(texto[i]))) return Cuenta::Danada;
+    cuenta = static_cast<int>(valor);
+    return Cuenta::Numero;
+}
+
 }  // namespace EscrituraSegura

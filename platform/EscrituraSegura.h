@@ -52,4 +52,10 @@ int AbrirParaLeer(const QString& ruta, Lectura* lectura);
 // The plain Spanish sentence for a read that did not give `Leido`.
 QString ExplicarLectura(Lectura lectura, const QString& ruta);
 
+// The count files (Ultimo.dat, Ultimop.dat): blanks and line ends, then the
+// count, then a blank or the end. `Danada` for anything else or a count above
+// `maximo`; `cuenta` is set only for `Numero`.
+enum class Cuenta { Vacia, Numero, Danada };
+Cuenta LeerCuenta(const QByteArray& texto, int maximo, int& cuenta);
+
 }  // namespace EscrituraSegura

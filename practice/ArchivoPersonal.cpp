@@ -9,6 +9,8 @@
 
 namespace {
 
+using EscrituraSegura::Cuenta;
+using EscrituraSegura::LeerCuenta;
 using EscrituraSegura::Lectura;
 
 constexpr qint64 kRegistro = ArchivoPersonal::Longitud;
@@ -27,26 +29,6 @@ Fallo Danado(const QString& ruta, const QString& motivo) {
                            "archivados no se mostrarán ni se grabará nada en ellos hasta que se repare; "
                            "recupéralo de una copia de seguridad.")
                 .arg(Nombre(ruta), motivo)};
-}
-
-enum class Cuenta { Vacia, Numero, Danada };
-
-// Ultimop.dat: blanks and line ends, then the count, then a blank or the end.
-Cuenta LeerCuenta(const QByteArray& texto, int& cuenta) {
-    const auto separador = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
-    qsizetype i = 0;
-    while (i < texto.size() && separador(texto[i])) ++i;
-    if (i == texto.size()) return Cuenta::Vacia;
-    long long valor = 0;
-    const qsizetype inicio = i;
-    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
-        valor = valor * 10 + (texto[i] - '0');
-        if (valor > ArchivoPersonal::MaximoArchivados) return Cuenta::Danada;
-        ++i;
-    }
-    if (i == inicio || (i < texto.size() && !separador(texto[i]))) return Cuenta::Danada;
-    cuenta = static_cast<int>(valor);
-    return Cuenta::Numero;
 }
 
 }  // namespace
@@ -87,7 +69,7 @@ Resultado<int> ArchivoPersonal::LeerUltimop() const {
     const qint64 registros = lista->size() / kRegistro;
 
     int cuenta = 0;
-    const Cuenta leida = lectura == Lectura::Falta ? Cuenta::Vacia : LeerCuenta(texto, cuenta);
+    const Cuenta leida = lectura == Lectura::Falta ? Cuenta::Vacia : LeerCuenta(texto, ArchivoPersonal::MaximoArchivados, cuenta);
     if (leida == Cuenta::Danada)
         return Danado(ultimop, QStringLiteral("no contiene un número de ejercicios válido"));
     if (leida == Cuenta::Vacia) {

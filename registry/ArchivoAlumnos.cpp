@@ -13,6 +13,8 @@
 
 namespace {
 
+using EscrituraSegura::Cuenta;
+using EscrituraSegura::LeerCuenta;
 using EscrituraSegura::Lectura;
 
 constexpr qint64 kFicha = FichaAlumno::Longitud;
@@ -133,25 +135,6 @@ private:
     QList<Paso> pasos_;
 };
 
-enum class Cuenta { Vacia, Numero, Danada };
-
-// Ultimo.dat: blanks and line ends, then the count, then a blank or the end.
-Cuenta LeerCuenta(const QByteArray& texto, int& cuenta) {
-    const auto separador = [](char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; };
-    qsizetype i = 0;
-    while (i < texto.size() && separador(texto[i])) ++i;
-    if (i == texto.size()) return Cuenta::Vacia;
-    long long valor = 0;
-    const qsizetype inicio = i;
-    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') {
-        valor = valor * 10 + (texto[i] - '0');
-        if (valor > ArchivoAlumnos::MaximoAlumnos) return Cuenta::Danada;
-        ++i;
-    }
-    if (i == inicio || (i < texto.size() && !separador(texto[i]))) return Cuenta::Danada;
-    cuenta = static_cast<int>(valor);
-    return Cuenta::Numero;
-}
 
 bool EnCurso(std::optional<int> valor, int minimo, int maximo) {
     return !valor || (*valor >= minimo && *valor <= maximo);
@@ -224,7 +207,7 @@ Resultado<int> ArchivoAlumnos::LeerUltimo() const {
                          .arg(Nombre(ultimo))};
 
     int cuenta = 0;
-    const Cuenta lectura = deUltimo == Lectura::Leido ? LeerCuenta(texto, cuenta) : Cuenta::Vacia;
+    const Cuenta lectura = deUltimo == Lectura::Leido ? LeerCuenta(texto, ArchivoAlumnos::MaximoAlumnos, cuenta) : Cuenta::Vacia;
     if (lectura == Cuenta::Danada) return danado();
     if (lectura == Cuenta::Vacia) {
         if (bytesLista == 0) return 0;  // a new folder: no students yet

@@ -54,6 +54,16 @@ private slots:
         QVERIFY(principal.cmdAviso->isHidden());
         QCOMPARE(principal.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
         QVERIFY(!principal.sstFichas->isTabVisible(frmMecanografia::kFichaReposo));  // selected, not drawn
+        {
+            // Not a mark of it either: the strip's top rows, above the tabs, are bare.
+            const QImage barra = principal.sstFichas->grab().toImage();
+            const QColor fondo = barra.pixelColor(barra.width() - 1, 0);
+            for (int y = 0; y < 2 * barra.devicePixelRatio(); ++y)
+                for (int x = 0; x < barra.width(); ++x)
+                    QVERIFY2(qGray(barra.pixel(x, y)) > 96,
+                             qPrintable(QStringLiteral("(%1, %2) %3 sobre %4").arg(x).arg(y)
+                                            .arg(barra.pixelColor(x, y).name(), fondo.name())));
+        }
         QCOMPARE(principal.sstFichas->tabText(1), " Lista de alumnos");
         QVERIFY(principal.BloqueoTexto);
         QCOMPARE(principal.cadena.size(), 55);

@@ -184,6 +184,39 @@ private slots:
         QCOMPARE(v->Pulsaciones(), pulsaciones);
         QCOMPARE(v->Errores(), errores);
     }
+
+    // Keys typed while the window is busy (a slow machine, a long repaint)
+    // reach the program together once it is free: the composed letters keep
+    // their place among the plain ones.
+    void ocupada_data() {
+        QTest::addColumn<QString>("ventana");
+        QTest::newRow("ejercicio") << QStringLiteral("ejercicio");
+        QTest::newRow("pruebas") << QStringLiteral("pruebas");
+    }
+    void ocupada() {
+        QFETCH(QString, ventana);
+        const QString texto = QStringLiteral("el árbol está");
+        std::unique_ptr<Ventana> v = CrearVentana(ventana);
+        v->Preparar(Modelo(texto));
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(QTest::qWaitForWindowActive(v->Principal()));
+        QTRY_COMPARE(QApplication::focusObject(), v->Caja());
+        QTest::qWait(500);
+
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"),
+                      QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                  QStringLiteral("e"), QStringLiteral("l"), QStringLiteral("space"),
+                                  QStringLiteral("dead_acute"), QStringLiteral("a"), QStringLiteral("r"),
+                                  QStringLiteral("b"), QStringLiteral("o"), QStringLiteral("l"),
+                                  QStringLiteral("space"), QStringLiteral("e"), QStringLiteral("s"),
+                                  QStringLiteral("t"), QStringLiteral("dead_acute"), QStringLiteral("a")});
+        QVERIFY(xdotool.waitForFinished(15000));  // the window handles nothing meanwhile
+        QCOMPARE(xdotool.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(v->Texto(), texto, 3000);
+        QCOMPARE(v->Caracteres(), int(texto.size()));
+        QCOMPARE(v->Errores(), 0);
+    }
 };
 
 int main(int argc, char* argv[]) {
