@@ -2,6 +2,7 @@
 #include "app/NuevaContrasena.h"
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
@@ -103,6 +104,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     Contexto contexto{escritorio, carpeta};
+    Historial historial(carpeta);  // the history lives beside the student file
+    contexto.historial = &historial;
     RevisarArchivoAlumnos(escritorio, contexto.carpeta);
 
     frmMecanografia principal(contexto);

@@ -89,6 +89,7 @@ MotorTeclas::Caracter MotorTeclas::Teclear(QChar k, bool relojEnMarcha) {
     marca_ = e_.pulsaciones;
     esperado_ = e_.pulsaciones <= e_.cadena.size() ? e_.cadena.at(e_.pulsaciones - 1) : QChar();
     const bool mal = tecleado_ != esperado_;
+    detalle_.Anotar(esperado_, tecleado_);
     const int peso = PesoCaracter(k);
     e_.pulsatotal += peso;
     if (mal) {
@@ -233,5 +234,6 @@ void MotorTeclas::Reiniciar() {
     teclasoltada_ = true;
     saltartecla_ = false;
     tecleado_ = esperado_ = QChar();
+    detalle_.Vaciar();
     marca_ = 0;
 }

@@ -3,6 +3,7 @@
 #include "course/CarasTeclado.h"
 #include "course/EstadoEjercicio.h"
 #include "course/PesoTecla.h"
+#include "history/DetalleTeclas.h"
 
 #include <QChar>
 
@@ -56,6 +57,9 @@ public:
     CarasTeclado& Caras() { return caras_; }
     int TeclaIluminada() const { return teclailuminada_; }
     int Acento() const { return acento_; }
+    // What was typed for each expected character since the counters were reset.
+    const DetalleTeclas& Detalle() const { return detalle_; }
+    void ReiniciarDetalle() { detalle_.Vaciar(); }
 
 private:
     void ElegirCara(QChar k);
@@ -72,4 +76,5 @@ private:
     int teclailuminada_ = 0;
     int acento_ = 0;
     int marca_ = 0;
+    DetalleTeclas detalle_;
 };

@@ -593,6 +593,7 @@ void frmMecanografia::ReiniciarContadores() {
     tiempotot = QStringLiteral("0");
     TiempoSuspen = std::chrono::milliseconds(0);
     motor_.ReiniciarMarca();
+    motor_.ReiniciarDetalle();
     Mostrar();
 }
 

@@ -83,6 +83,8 @@ public:
     void MarcarModoSonido(int modo);
     void PrevisualizarTeclas(bool si) { previsualizar_ = si; }
     void PararReloj();
+    // What was typed for each expected character of the exercise so far.
+    const DetalleTeclas& DetalleTecleo() const { return motor_.Detalle(); }
     // The help topic that F1 and the help tab open now.
     int TemaAyuda();
     void EmpezarDeNuevo();

@@ -1,11 +1,12 @@
 #include "examiner/frmResulPruebas.h"
-#include "help/AyudaContextual.h"
-#include "help/TemasAyuda.h"
 
 #include "content/Contenido.h"
 #include "course/frmMecanografia.h"
 #include "examiner/CaraDibujada.h"
 #include "examiner/frmDiploma.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
+#include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -165,6 +166,18 @@ void frmResulPruebas::Abrir() {
         pruebas_.superadaP = true;
         p.SubrutinaSonidos();
     }
+    AnotarEnHistorial();
+}
+
+// Every graded test goes into the history, course or practice.
+void frmResulPruebas::AnotarEnHistorial() {
+    ResultadoHistorial r;
+    r.Modo = pruebas_.PracticaVisible() ? ModoResultado::PruebaPractica : ModoResultado::PruebaCurso;
+    r.Prueba = ctx_.principal->pruebavel;
+    r.Pulsaciones = pruebas_.pulsatotalP;
+    r.Errores = pruebas_.erroresP;
+    r.Teclas = pruebas_.Motor().Detalle();
+    AvisoHistorial::AnotarCalificado(ctx_, &pruebas_, r, c_);
 }
 
 void frmResulPruebas::EncenderSuperado() {

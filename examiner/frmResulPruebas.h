@@ -43,6 +43,7 @@ private:
     void crearControles();
     void Abrir();
     void Cerrar();
+    void AnotarEnHistorial();
 
     Contexto& ctx_;
     frmPruebas& pruebas_;

@@ -4,6 +4,7 @@
 #include "examiner/CaraDibujada.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
+#include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -196,6 +197,27 @@ void frmResultados::Abrir() {
         p.sonido = 2;
         p.SubrutinaSonidos();
     }
+    AnotarEnHistorial();
+}
+
+// Every graded exercise goes into the history, whatever its mode.
+void frmResultados::AnotarEnHistorial() {
+    const frmMecanografia& p = *ctx_.principal;
+    ResultadoHistorial r;
+    if (p.personal)
+        r.Modo = ModoResultado::Personalizado;
+    else if (p.complemen)
+        r.Modo = ModoResultado::Complementario;
+    else if (p.PracticaVisible())
+        r.Modo = ModoResultado::Practica;
+    if (!p.personal && !p.complemen) {
+        r.Nivel = p.nivel;
+        r.Ejercicio = p.ejercicio;
+    }
+    r.Pulsaciones = p.pulsatotal;
+    r.Errores = p.errores;
+    r.Teclas = p.DetalleTecleo();
+    AvisoHistorial::AnotarCalificado(ctx_, ctx_.principal, r, c_);
 }
 
 void frmResultados::EncenderSuperado() {

@@ -42,6 +42,7 @@ private:
     void crearControles();
     void Abrir();
     void Cerrar();
+    void AnotarEnHistorial();
 
     Contexto& ctx_;
     Calificacion c_;

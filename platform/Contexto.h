@@ -6,6 +6,7 @@ class Escritorio;
 class frmMecanografia;
 class frmLista;
 class frmMensajes;
+class Historial;
 
 // What the program's windows share: the desktop, the working folder and the
 // windows that live for the whole run. Built once by the program's main().
@@ -15,4 +16,5 @@ struct Contexto {
     frmMecanografia* principal = nullptr;
     frmLista* lista = nullptr;           // owns the selected student (orden)
     frmMensajes* mensajes = nullptr;     // the instructor
+    Historial* historial = nullptr;      // the results history; none in tests that do not need it
 };

@@ -26,6 +26,12 @@ public:
     virtual void VaciarPortapapeles() = 0;
     // Printer dialog, then the window's image on the chosen printer; false when cancelled.
     virtual bool ImprimirVentana(QWidget& ventana) = 0;
+    // Printer dialog (a PDF file is one of its printers), then a document of
+    // any length given as rich text; false when cancelled. A desktop that
+    // cannot print answers as if cancelled.
+    virtual bool ImprimirDocumento(QWidget*, const QString&, const QString&) { return false; }
+    // The file chooser for saving; the chosen path, or empty when cancelled.
+    virtual QString ArchivoParaGuardar(QWidget*, const QString&, const QString&, const QString&) { return {}; }
     virtual void AbrirDireccion(const QUrl& direccion) = 0;
     virtual QDate Hoy() = 0;
     // Steady clock: immune to midnight and to changes of the clock.

@@ -9,7 +9,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintDialog>
@@ -122,6 +124,22 @@ bool EscritorioQt::PintarVentana(QPrinter& impresora, QWidget& ventana) {
                  qreal(dibujo.logicalDpiY()) / impresora.logicalDpiY());
     pintor.drawPicture(0, 0, dibujo);
     return pintor.end();
+}
+
+bool EscritorioQt::ImprimirDocumento(QWidget* padre, const QString& titulo, const QString& html) {
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(titulo);
+    QPrintDialog dialogo(&impresora, padre);
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    QTextDocument documento;
+    documento.setHtml(html);
+    documento.print(&impresora);
+    return true;
+}
+
+QString EscritorioQt::ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& nombre,
+                                         const QString& filtro) {
+    return QFileDialog::getSaveFileName(padre, titulo, nombre, filtro);
 }
 
 void EscritorioQt::AbrirDireccion(const QUrl& direccion) { QDesktopServices::openUrl(direccion); }

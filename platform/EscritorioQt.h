@@ -31,6 +31,9 @@ public:
     bool MayusculasActivas() override;
     void VaciarPortapapeles() override;
     bool ImprimirVentana(QWidget& ventana) override;
+    bool ImprimirDocumento(QWidget* padre, const QString& titulo, const QString& html) override;
+    QString ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& nombre,
+                               const QString& filtro) override;
     void AbrirDireccion(const QUrl& direccion) override;
     QDate Hoy() override;
     std::chrono::milliseconds Transcurrido() override;

@@ -2,6 +2,7 @@
 
 #include "course/frmMecanografia.h"
 #include "help/TemasAyuda.h"
+#include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "registry/ArchivoAlumnos.h"
@@ -46,6 +47,7 @@ void frmFicha::Guardar() {
         MostrarFallo(r.Error());
         return;
     }
+    AvisoHistorial::Edicion(ctx_, this, orden_, ficha);
     accept();
 }
 
@@ -57,6 +59,7 @@ void frmFicha::Borrar() {
         MostrarFallo(r.Error());
         return;
     }
+    AvisoHistorial::Borrado(ctx_, this, orden_);
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Fin de la operación"),
                             QStringLiteral("La ficha ha sido borrada."));
     accept();

@@ -4,6 +4,9 @@
 #include "course/frmMensajes.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
+#include "history/IconosHistorial.h"
+#include "history/frmProgresos.h"
+#include "history/frmResumenClase.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -196,6 +199,8 @@ void frmLista::crearControles() {
     picAyuda = new QPushButton(this);
     ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(7020, 5085, 450, 450));
+
+    crearBotonesHistorial();
 
     // The window sees every key first (F1), and watches clicks on the list and
     // into the password box.
@@ -525,7 +530,8 @@ void frmLista::ElegirSonido(int modo) {
 
 // What the practice state hides: the choices that would start something else.
 QList<QWidget*> frmLista::ControlesDeEleccion() const {
-    return {cmdOtro, comListaSon, cmdComplementario, cmdPersonal, cmdSonidosVarios, cmdVelocidad, picAyuda};
+    return {cmdOtro, comListaSon, cmdComplementario, cmdPersonal, cmdSonidosVarios, cmdVelocidad, picAyuda,
+            cmdProgresos, cmdResumen};
 }
 
 void frmLista::PonerEstadoPractica(const QString& nivel, const QString& ejercicio) {
@@ -600,4 +606,35 @@ void frmLista::AbrirPersonal() {
 
 void frmLista::EnfocarContrasena() {
     if (isVisible()) txtContrasenaL->setFocus();
+}
+
+// ---- History -------------------------------------------------------------------
+
+// Beside the sound button: the student's own progress (after the password)
+// and the class overview (progress only, no password needed).
+void frmLista::crearBotonesHistorial() {
+    auto boton = [this](const QIcon& icono, int x, const QString& ayuda) {
+        auto* b = new QPushButton(this);
+        b->setGeometry(RectTw(x, 3480, 900, 600));
+        b->setIcon(icono);
+        b->setIconSize(QSize(36, 36));
+        b->setToolTip(ayuda);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdProgresos = boton(IconoProgresos(), 2340, QStringLiteral("AQUÍ PUEDES VER TUS PROGRESOS Y PRACTICAR TUS TECLAS DÉBILES."));
+    cmdResumen = boton(IconoResumenClase(), 4440, QStringLiteral("RESUMEN DE LOS PROGRESOS DE TODA LA CLASE."));
+    connect(cmdProgresos, &QPushButton::clicked, this, &frmLista::AbrirProgresos);
+    connect(cmdResumen, &QPushButton::clicked, this, &frmLista::AbrirResumenClase);
+}
+
+void frmLista::AbrirProgresos() {
+    if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
+    frmProgresos progresos(ctx_, this, orden, seleccionada_);
+    ctx_.escritorio.EjecutarModal(progresos);
+}
+
+void frmLista::AbrirResumenClase() {
+    frmResumenClase resumen(ctx_, this);
+    if (resumen.Cargado()) ctx_.escritorio.EjecutarModal(resumen);
 }

@@ -32,6 +32,8 @@ public:
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
     // The selected student has just passed the last speed test: "M".
     void MostrarCursoCompletado();
+    // The selected student's record as read at selection.
+    const FichaAlumno& FichaSeleccionada() const { return seleccionada_; }
     // The keys go back to the password box (after a practice window).
     void EnfocarContrasena();
 
@@ -53,12 +55,14 @@ public:
     QLabel* lblMensaje = nullptr;
     QPushButton *cmdCancelar = nullptr, *cmdFicha = nullptr, *cmdEmpezar = nullptr;
     QPushButton* picAyuda = nullptr;
+    QPushButton *cmdProgresos = nullptr, *cmdResumen = nullptr;  // "Mis progresos", class overview
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void crearControles();
+    void crearBotonesHistorial();
     void conectar();
 
     void Seleccionar(int n);
@@ -87,6 +91,8 @@ private:
     void AbrirOtro();
     void AbrirComplementario();
     void AbrirPersonal();
+    void AbrirProgresos();
+    void AbrirResumenClase();
 
     void MostrarError(const QString& texto);
 

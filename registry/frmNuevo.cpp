@@ -3,6 +3,7 @@
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
 #include "help/TemasAyuda.h"
+#include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Fechas.h"
@@ -41,6 +42,7 @@ void frmNuevo::Guardar() {
         MostrarFallo(alta.Error());
         return;
     }
+    AvisoHistorial::Alta(ctx_, this, *alta, ficha);
     // The new student starts at the beginning: the instructor presents level 1.
     frmMecanografia& p = *ctx_.principal;
     p.nivel = p.ejercicio = 1;

@@ -23,6 +23,7 @@ void MotorPruebas::Reiniciar() {
     posicionP_ = 0;
     lineaP_ = 1;
     enMarcha_ = false;
+    detalle_.Vaciar();
 }
 
 MotorPruebas::Tecla MotorPruebas::Teclear(QChar k, ms ahora) {
@@ -49,6 +50,7 @@ MotorPruebas::Tecla MotorPruebas::Teclear(QChar k, ms ahora) {
     const int peso = PesoCaracter(k);
     e_.pulsatotalP += peso;
     r.error = k != modelo;
+    detalle_.Anotar(modelo, k);
     if (r.error) e_.erroresP += peso;
     r.destino = Destino::Pasar;
 

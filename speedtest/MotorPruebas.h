@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/DetalleTeclas.h"
 #include "speedtest/CortadorLineas.h"
 #include "speedtest/EstadoPrueba.h"
 
@@ -73,6 +74,8 @@ public:
     int Linea() const { return lineaP_; }
     int Posicion() const { return posicionP_; }
     static int PaginaDe(int linea) { return (linea - 1) / kLineasPorPagina + 1; }
+    // What was typed for each expected character since the test (re)started.
+    const DetalleTeclas& Detalle() const { return detalle_; }
 
 private:
     EstadoPrueba& e_;
@@ -84,6 +87,7 @@ private:
     bool enMarcha_ = false;
     bool ratonP_ = false;
     bool hojeandoP_ = false;
+    DetalleTeclas detalle_;
 };
 
 // The thresholds of test n, stored one step beyond what the student is shown:

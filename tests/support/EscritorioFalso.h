@@ -40,12 +40,15 @@ public:
     QList<QUrl> direcciones;
     int portapapelesVaciado = 0;
     int impresiones = 0;
+    QStringList documentos;     // "titulo|html" of every document printed
+    QStringList eleccionesDeArchivo;  // titles of the file choosers shown
     int terminado = 0;          // times the program was ended
 
     // Script and state.
     QList<bool> respuestas;     // answers to the next questions; Yes when empty
     bool mayusculas = false;
     bool imprimirAcepta = true;
+    QString archivoParaGuardar;  // the file chooser's answer; empty = cancelled
     QDate hoy = QDate(2026, 12, 16);
     std::chrono::milliseconds reloj{1'000'000};
 
@@ -56,6 +59,14 @@ public:
     bool MayusculasActivas() override { return mayusculas; }
     void VaciarPortapapeles() override { ++portapapelesVaciado; }
     bool ImprimirVentana(QWidget& ventana) override;
+    bool ImprimirDocumento(QWidget*, const QString& titulo, const QString& html) override {
+        documentos << titulo + QLatin1Char('|') + html;
+        return imprimirAcepta;
+    }
+    QString ArchivoParaGuardar(QWidget*, const QString& titulo, const QString&, const QString&) override {
+        eleccionesDeArchivo << titulo;
+        return archivoParaGuardar;
+    }
     void AbrirDireccion(const QUrl& direccion) override { direcciones << direccion; }
     QDate Hoy() override { return hoy; }
     std::chrono::milliseconds Transcurrido() override { return reloj; }

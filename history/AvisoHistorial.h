@@ -1,0 +1,24 @@
+#pragma once
+
+#include "history/ResultadoHistorial.h"
+
+class QWidget;
+class FichaAlumno;
+struct Calificacion;
+struct Contexto;
+
+// What the windows hand to the history. A history that cannot be written is
+// told once per run with a warning, and the work goes on: the student file
+// is written as always.
+namespace AvisoHistorial {
+
+void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, const ResultadoHistorial& r);
+// A result of the student chosen in the list, with the figures of its grading.
+void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const Calificacion& c);
+void Alta(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
+void Edicion(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
+void Borrado(Contexto& ctx, QWidget* padre, int orden);
+// Tells a failure of the history, unless one was told already.
+void Avisar(Contexto& ctx, QWidget* padre, const QString& texto);
+
+}  // namespace AvisoHistorial

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "history/ResultadoHistorial.h"
+#include "registry/FichaAlumno.h"
+#include "registry/Resultado.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+
+// Error rate of one expected character over some results.
+struct AciertosTecla {
+    int Intentos = 0;
+    int Errores = 0;
+    double Tasa() const { return Intentos > 0 ? double(Errores) / Intentos : 0.0; }
+};
+
+// What the class overview shows of a student's history.
+struct ResumenHistorial {
+    QDateTime UltimaActividad;   // invalid when there is no result
+    int Resultados = 0;          // how many of the last ten there are
+    double MedianaPpm = 0;
+    double MedianaPrecision = 0;
+};
+
+// The results history: Historial.db, an SQLite database in the working
+// folder (WAL journal, one transaction per change, schema version in
+// PRAGMA user_version). It never decides anything about the course: the
+// student file stays the authority on progress.
+//
+// Students are keyed by a number given when they are first seen and kept
+// here with their record number and their name, surnames and registration
+// date. The registry tells the history when records are added, edited or
+// deleted, so a key follows its student when records move; when such a
+// notice was missed, the key is found again by those three fields.
+//
+// A file that is not a history of this program, or one written by a newer
+// version, is reported and left untouched.
+class Historial {
+public:
+    static constexpr int VersionEsquema = 1;
+    static inline const QString NombreArchivo = QStringLiteral("Historial.db");
+
+    explicit Historial(QString carpeta);
+    ~Historial();
+    Historial(const Historial&) = delete;
+    Historial& operator=(const Historial&) = delete;
+
+    QString Ruta() const;
+    // The date and time a result is stamped with (tests set their own).
+    std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
+
+    // Notices from the registry.
+    Resultado<void> AltaAlumno(int orden, const FichaAlumno& ficha);
+    Resultado<void> EditarAlumno(int orden, const FichaAlumno& ficha);
+    // Deletes the student's history; the later students' keys move down.
+    Resultado<void> BorrarAlumno(int orden);
+
+    // Appends one result for the student of record `orden` (the record as
+    // read when the student was chosen). Its date is set from Reloj when empty.
+    Resultado<void> Anotar(int orden, const FichaAlumno& ficha, ResultadoHistorial resultado);
+
+    // Every result of the student, oldest first, without the per-character detail.
+    Resultado<QList<ResultadoHistorial>> Resultados(int orden, const FichaAlumno& ficha);
+    // Per expected character, over the student's last `ultimos` exercises.
+    Resultado<QHash<QChar, AciertosTecla>> Teclas(int orden, const FichaAlumno& ficha, int ultimos = 20);
+    // Keyed by record number: the students of `fichas` (record i + 1) that have results.
+    Resultado<QHash<int, ResumenHistorial>> Resumenes(const QList<FichaAlumno>& fichas);
+
+    // Whether a failure was already told to the user in this run.
+    bool avisado = false;
+
+private:
+    struct Conexion;
+    Resultado<void> Abrir();
+    Resultado<void> AbrirConexion();
+    Resultado<void> Migrar(int version);
+    // The key of record `orden`; created (or found again) when `crear`, else 0 when unknown.
+    Resultado<qint64> Clave(int orden, const FichaAlumno& ficha, bool crear);
+    Resultado<void> EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo);
+    Fallo Fallar(const QString& que, const class QSqlError& error);
+
+    QString carpeta_;
+    std::unique_ptr<Conexion> c_;
+};

@@ -1,0 +1,203 @@
+#include "history/frmProgresos.h"
+
+#include "course/ReglasCurso.h"
+#include "course/frmMecanografia.h"
+#include "history/LineaTeclasDebiles.h"
+#include "history/MapaCalor.h"
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "platform/Estilo.h"
+#include "platform/Twips.h"
+#include "registry/frmLista.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
+
+namespace {
+
+// The level whose keys a student has been taught: all of them in the speed tests.
+int NivelEnsenado(const FichaAlumno& f) {
+    if (f.Danada()) return 1;
+    return f.Prueba() >= 1 ? 30 : f.Nivel();
+}
+
+// A long history drawn as at most `maximo` points, each the average of a run
+// of neighbouring results: a chart a few hundred pixels wide shows no more,
+// and thousands of points would make it slow to draw.
+QList<QPointF> Reducir(const QList<QPointF>& puntos, int maximo) {
+    if (puntos.size() <= maximo) return puntos;
+    QList<QPointF> reducidos;
+    reducidos.reserve(maximo);
+    for (int i = 0; i < maximo; ++i) {
+        const qsizetype desde = puntos.size() * i / maximo, hasta = puntos.size() * (i + 1) / maximo;
+        QPointF suma;
+        for (qsizetype k = desde; k < hasta; ++k) suma += puntos[k];
+        reducidos.append(suma / double(hasta - desde));
+    }
+    return reducidos;
+}
+
+}  // namespace
+
+frmProgresos::frmProgresos(Contexto& contexto, QWidget* padre, int orden, const FichaAlumno& ficha)
+    : QDialog(padre), ctx_(contexto), orden_(orden), ficha_(ficha) {
+    crearControles();
+    Cargar();
+}
+
+void frmProgresos::crearControles() {
+    using namespace estilo;
+    setWindowTitle(QStringLiteral("Mis progresos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(9000), Tw(9360));
+    setAutoFillBackground(true);
+    Colores(this, QPalette::Window, QColor(255, 224, 176), QPalette::WindowText, Qt::black);
+
+    lblAlumno = new QLabel(this);
+    lblAlumno->setGeometry(RectTw(240, 120, 8520, 420));
+    lblAlumno->setFont(FuenteSans(14));
+    lblAlumno->setTextFormat(Qt::PlainText);
+
+    auto* grafico = new QChart;
+    grafico->setBackgroundRoundness(4);
+    grafico->legend()->setAlignment(Qt::AlignBottom);
+    grafico->setMargins(QMargins(4, 4, 4, 4));
+    serVelocidad = new QLineSeries;
+    serVelocidad->setName(QStringLiteral("Pulsaciones por minuto"));
+    serVelocidad->setPen(QPen(QColor(0, 0, 192), 2));
+    serPrecision = new QLineSeries;
+    serPrecision->setName(QStringLiteral("Precisión (%)"));
+    serPrecision->setPen(QPen(QColor(0, 144, 0), 2));
+    grafico->addSeries(serVelocidad);
+    grafico->addSeries(serPrecision);
+    auto* ejeX = new QValueAxis;
+    ejeX->setLabelFormat(QStringLiteral("%d"));
+    ejeX->setTitleText(QStringLiteral("Ejercicios y pruebas del curso, del primero al último"));
+    auto* ejePpm = new QValueAxis;
+    ejePpm->setLabelFormat(QStringLiteral("%d"));
+    ejePpm->setTitleText(QStringLiteral("Pulsaciones/min"));
+    ejePpm->setTitleBrush(QColor(0, 0, 192));
+    auto* ejePrecision = new QValueAxis;
+    ejePrecision->setRange(0, 100);
+    ejePrecision->setLabelFormat(QStringLiteral("%d %%"));
+    ejePrecision->setTitleText(QStringLiteral("Precisión"));
+    ejePrecision->setTitleBrush(QColor(0, 144, 0));
+    grafico->addAxis(ejeX, Qt::AlignBottom);
+    grafico->addAxis(ejePpm, Qt::AlignLeft);
+    grafico->addAxis(ejePrecision, Qt::AlignRight);
+    serVelocidad->attachAxis(ejeX);
+    serVelocidad->attachAxis(ejePpm);
+    serPrecision->attachAxis(ejeX);
+    serPrecision->attachAxis(ejePrecision);
+    chtProgresos = new QChartView(grafico, this);
+    chtProgresos->setGeometry(RectTw(240, 600, 8520, 4200));
+    chtProgresos->setRenderHint(QPainter::Antialiasing);
+
+    lblTeclado = new QLabel(this);
+    lblTeclado->setGeometry(RectTw(240, 4920, 8520, 330));
+    lblTeclado->setFont(FuenteSans(9));
+    picTeclado = new MapaCalor(this);
+    picTeclado->setGeometry(RectTw(480, 5280, 8160, 3000));
+
+    lblDebiles = new QLabel(this);
+    lblDebiles->setGeometry(RectTw(240, 8340, 4200, 780));
+    lblDebiles->setFont(FuenteSans(9));
+    lblDebiles->setWordWrap(true);
+    lblDebiles->setTextFormat(Qt::PlainText);
+
+    cmdDebiles = new QPushButton(QStringLiteral("PRACTICAR MIS TECLAS DÉBILES"), this);
+    cmdDebiles->setGeometry(RectTw(4560, 8460, 2880, 540));
+    cmdDebiles->setAutoDefault(false);
+    cmdDebiles->setFont(estilo::FuenteSans(8));
+    cmdCerrar = new QPushButton(QStringLiteral("CERRAR"), this);
+    cmdCerrar->setGeometry(RectTw(7560, 8460, 1200, 540));
+    cmdCerrar->setDefault(true);
+    connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdDebiles, &QPushButton::clicked, this, &frmProgresos::PracticarTeclasDebiles);
+}
+
+void frmProgresos::Cargar() {
+    const QString nombre =
+        FichaAlumno::SinBlancos(ficha_.FNombre) + QLatin1Char(' ') + FichaAlumno::SinBlancos(ficha_.FApellidos);
+    lblAlumno->setText(QStringLiteral("Progresos de ") + nombre);
+    lblTeclado->setText(QStringLiteral("Errores por tecla en tus últimos %1 ejercicios (pasa el ratón por una "
+                                       "tecla para ver sus cifras):")
+                            .arg(kUltimosEjercicios));
+    QList<ResultadoHistorial> resultados;
+    if (ctx_.historial) {
+        auto r = ctx_.historial->Resultados(orden_, ficha_);
+        auto t = ctx_.historial->Teclas(orden_, ficha_, kUltimosEjercicios);
+        if (!r || !t) {
+            ctx_.escritorio.Pitido();
+            ctx_.escritorio.Mensaje(parentWidget(), Escritorio::Icono::Advertencia, QStringLiteral("Mis progresos"),
+                                    !r ? r.Error() : t.Error());
+        } else {
+            resultados = *r;
+            teclas_ = *t;
+        }
+    }
+
+    QList<QPointF> ppm, precision;
+    int maximo = 10;
+    QDate desde, hasta;
+    for (const ResultadoHistorial& r : std::as_const(resultados)) {
+        if (!EsDelCurso(r.Modo)) continue;
+        const double x = ppm.size() + 1;
+        ppm.append({x, double(r.Ppm)});
+        precision.append({x, double(r.Precision())});
+        maximo = std::max(maximo, r.Ppm);
+        if (!desde.isValid()) desde = r.Fecha.date();
+        hasta = r.Fecha.date();
+    }
+    serVelocidad->replace(Reducir(ppm, kPuntosMaximos));
+    serPrecision->replace(Reducir(precision, kPuntosMaximos));
+    const auto ejes = chtProgresos->chart()->axes();
+    static_cast<QValueAxis*>(ejes[0])->setRange(1, std::max<qsizetype>(2, ppm.size()));
+    static_cast<QValueAxis*>(ejes[1])->setRange(0, (maximo / 50 + 1) * 50);
+    static_cast<QValueAxis*>(ejes[1])->setTickCount(std::min(11, maximo / 50 + 2));
+    chtProgresos->chart()->setTitle(
+        ppm.isEmpty() ? QStringLiteral("Aún no has terminado ningún ejercicio del curso.")
+                      : QStringLiteral("%1 %2 del curso, del %3 al %4")
+                            .arg(ppm.size())
+                            .arg(ppm.size() == 1 ? QStringLiteral("resultado") : QStringLiteral("resultados"))
+                            .arg(desde.toString(QStringLiteral("d-M-yyyy")), hasta.toString(QStringLiteral("d-M-yyyy"))));
+
+    picTeclado->PonerTeclas(teclas_);
+    const QSet<QChar> ensenadas = TeclasDebiles::TeclasEnsenadas(NivelEnsenado(ficha_));
+    const QList<QChar> debiles = TeclasDebiles::MasDebiles(TeclasDebiles::Pesos(teclas_, ensenadas), teclas_);
+    if (debiles.isEmpty()) {
+        lblDebiles->setText(QStringLiteral("Aún no hay teclas débiles: la práctica insistirá en las teclas que "
+                                           "menos has pulsado."));
+    } else {
+        QStringList nombres;
+        for (QChar c : debiles) nombres << (c == QLatin1Char(' ') ? QStringLiteral("espacio") : QString(c));
+        lblDebiles->setText(QStringLiteral("Tus teclas más débiles: ") + nombres.join(QStringLiteral("  ")));
+    }
+    cmdDebiles->setEnabled(ctx_.lista != nullptr);
+}
+
+void frmProgresos::PracticarTeclasDebiles() {
+    const QString linea = TeclasDebiles::Linea(teclas_, NivelEnsenado(ficha_));
+    if (linea.isEmpty()) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Mis progresos"),
+                                QStringLiteral("Con las teclas que has aprendido aún no se puede formar una línea "
+                                               "de palabras. Sigue con el curso y vuelve a intentarlo."));
+        return;
+    }
+    // A custom exercise, as the custom-exercise window leaves it: graded, never moving the course on.
+    frmMecanografia& p = *ctx_.principal;
+    p.textopersonal = QString(linea).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    p.personal = true;
+    p.complemen = false;
+    // Graded against the limits of the student's own level.
+    const LimitesNivel limites = *ReglaNivel(NivelEnsenado(ficha_));
+    p.tiempomax = limites.tiempomax;
+    p.porcenmax = limites.porcenmax;
+    p.segundosbarra = p.tiempomax * 60;
+    p.nombreyape = FichaAlumno::SinBlancos(ficha_.FNombre) + QLatin1Char(' ') + FichaAlumno::SinBlancos(ficha_.FApellidos);
+    ctx_.lista->PonerEstadoPractica(QStringLiteral("P"), QStringLiteral("P"));
+    accept();
+}

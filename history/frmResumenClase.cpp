@@ -1,0 +1,140 @@
+#include "history/frmResumenClase.h"
+
+#include "platform/Contexto.h"
+#include "platform/Escritorio.h"
+#include "platform/Estilo.h"
+#include "platform/Fechas.h"
+#include "platform/Twips.h"
+#include "registry/ArchivoAlumnos.h"
+
+#include <QFile>
+#include <QHeaderView>
+
+frmResumenClase::frmResumenClase(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
+    crearControles();
+    Cargar();
+}
+
+void frmResumenClase::crearControles() {
+    using namespace estilo;
+    setWindowTitle(QStringLiteral("Resumen de la clase"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Tw(12000), Tw(7800));
+    setAutoFillBackground(true);
+    Colores(this, QPalette::Window, QColor(255, 224, 176), QPalette::WindowText, Qt::black);
+
+    lblTitulo = new QLabel(this);
+    lblTitulo->setGeometry(RectTw(240, 120, 11520, 420));
+    lblTitulo->setFont(FuenteSans(12));
+
+    grdResumen = new QTableWidget(this);
+    grdResumen->setGeometry(RectTw(240, 600, 11520, 6240));
+    grdResumen->setColumnCount(int(ResumenClase::Encabezados().size()));
+    // The headers of the CSV, on two lines where they are long.
+    QStringList encabezados = ResumenClase::Encabezados();
+    encabezados[4] = QStringLiteral("Pruebas\nsuperadas");
+    encabezados[5] = QStringLiteral("Última\nactividad");
+    encabezados[6] = QStringLiteral("Pulsaciones por\nminuto (mediana)");
+    encabezados[7] = QStringLiteral("Precisión %\n(mediana)");
+    grdResumen->setHorizontalHeaderLabels(encabezados);
+    grdResumen->verticalHeader()->hide();
+    grdResumen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdResumen->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdResumen->setAlternatingRowColors(true);
+    grdResumen->setWordWrap(false);
+    grdResumen->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grdResumen->horizontalHeader()->setFont(FuenteSans(8));
+    grdResumen->setFont(FuenteSans(9, false));
+    grdResumen->verticalHeader()->setDefaultSectionSize(22);
+    // Fixed widths for the figures; the names take what is left, so the
+    // table never scrolls sideways.
+    const int anchos[] = {40, 0, 50, 70, 80, 120, 120, 84};
+    for (int c = 0; c < 8; ++c) grdResumen->setColumnWidth(c, anchos[c]);
+    grdResumen->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grdResumen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto boton = [this](const QString& texto, int x) {
+        auto* b = new QPushButton(texto, this);
+        b->setGeometry(RectTw(x, 7020, 2400, 540));
+        b->setFont(FuenteSans(9.75));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdExportar = boton(QStringLiteral("EXPORTAR CSV"), 240);
+    cmdImprimir = boton(QStringLiteral("IMPRIMIR"), 2880);
+    cmdCerrar = boton(QStringLiteral("CERRAR"), 9360);
+    cmdCerrar->setDefault(true);
+    connect(cmdExportar, &QPushButton::clicked, this, &frmResumenClase::Exportar);
+    connect(cmdImprimir, &QPushButton::clicked, this, &frmResumenClase::Imprimir);
+    connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmResumenClase::Cargar() {
+    const auto fichas = ArchivoAlumnos(ctx_.carpeta).LeerFichas();
+    if (!fichas) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(parentWidget(), Escritorio::Icono::Error, QStringLiteral("Resumen de la clase"),
+                                fichas.Error());
+        return;
+    }
+    QHash<int, ResumenHistorial> historial;
+    if (ctx_.historial) {
+        auto h = ctx_.historial->Resumenes(*fichas);
+        if (h)
+            historial = *h;
+        else
+            lblTitulo->setToolTip(h.Error());
+    }
+    filas_ = ResumenClase::Filas(*fichas, historial);
+    cargado_ = true;
+    lblTitulo->setText(QStringLiteral("%1 alumnos. Velocidad y precisión: mediana de sus diez últimos resultados.")
+                           .arg(filas_.size()));
+
+    grdResumen->setUpdatesEnabled(false);
+    grdResumen->setRowCount(int(filas_.size()));
+    for (int f = 0; f < filas_.size(); ++f) {
+        const QStringList celdas = filas_[f].Celdas();
+        for (int c = 0; c < celdas.size(); ++c) {
+            auto* celda = new QTableWidgetItem(celdas[c]);
+            celda->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            grdResumen->setItem(f, c, celda);
+        }
+    }
+    grdResumen->setUpdatesEnabled(true);
+}
+
+void frmResumenClase::Exportar() {
+    const QString ruta = ctx_.escritorio.ArchivoParaGuardar(
+        this, QStringLiteral("Exportar el resumen de la clase"),
+        QStringLiteral("Resumen de la clase %1.csv").arg(ctx_.escritorio.Hoy().toString(QStringLiteral("d-M-yyyy"))),
+        QStringLiteral("Hoja de cálculo CSV (*.csv)"));
+    if (ruta.isEmpty()) return;
+    QFile archivo(ruta);
+    const QByteArray csv = ResumenClase::Csv(filas_);
+    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(csv) != csv.size() ||
+        !archivo.flush()) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Resumen de la clase"),
+                                QStringLiteral("No se ha podido guardar el archivo %1.").arg(ruta));
+        return;
+    }
+    archivo.close();
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Resumen de la clase"),
+                            QStringLiteral("El resumen se ha guardado en %1.").arg(ruta));
+}
+
+QString frmResumenClase::Html() const {
+    QString html = QStringLiteral("<h2>Resumen de la clase, %1</h2><table border=\"1\" cellspacing=\"0\" "
+                                  "cellpadding=\"3\"><tr>")
+                       .arg(TextoFecha(ctx_.escritorio.Hoy()));
+    for (const QString& e : ResumenClase::Encabezados()) html += QStringLiteral("<th>%1</th>").arg(e.toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (const FilaResumen& f : filas_) {
+        html += QStringLiteral("<tr>");
+        for (const QString& c : f.Celdas()) html += QStringLiteral("<td>%1</td>").arg(c.toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void frmResumenClase::Imprimir() { ctx_.escritorio.ImprimirDocumento(this, windowTitle(), Html()); }

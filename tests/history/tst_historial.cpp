@@ -1,0 +1,451 @@
+#include "history/Historial.h"
+#include "history/LineaTeclasDebiles.h"
+#include "history/ResumenClase.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+FichaAlumno Ficha(const QString& nombre, const QString& apellidos, int prueba = 0, int nivel = 1, int ejercicio = 1) {
+    FichaAlumno f = FichaAlumno::Nueva(nombre, apellidos, {}, {}, {}, {}, QStringLiteral("1-2-2026"));
+    f.FNivel = FichaAlumno::TextoProgreso(nivel);
+    f.FEjercicio = FichaAlumno::TextoProgreso(ejercicio);
+    f.FPrueba = FichaAlumno::TextoProgreso(prueba);
+    return f;
+}
+
+ResultadoHistorial Res(int ppm, int porcenError, ModoResultado modo = ModoResultado::EjercicioCurso,
+                       QDateTime fecha = QDateTime(QDate(2026, 12, 1), QTime(10, 0))) {
+    ResultadoHistorial r;
+    r.Fecha = fecha;
+    r.Modo = modo;
+    r.Nivel = 1;
+    r.Ejercicio = 1;
+    r.Pulsaciones = 500;
+    r.Ppm = ppm;
+    r.PorcenError = porcenError;
+    return r;
+}
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A second program on the same file, for locks and for looking inside.
+struct OtraConexion {
+    QString nombre = QStringLiteral("otra");
+    QSqlDatabase db;
+    explicit OtraConexion(const QString& ruta) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(ruta);
+        db.open();
+    }
+    QVariant Valor(const QString& sql) {
+        QSqlQuery q(db);
+        return q.exec(sql) && q.next() ? q.value(0) : QVariant();
+    }
+    bool Ejecutar(const QString& sql) { return QSqlQuery(db).exec(sql); }
+    ~OtraConexion() {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+};
+
+int Debiles(const QString& linea, const QList<QChar>& debiles) {
+    int n = 0;
+    for (QChar c : linea) n += debiles.contains(c);
+    return n;
+}
+
+}  // namespace
+
+class tst_historial : public QObject {
+    Q_OBJECT
+private slots:
+    void cadaModoGuardaSusCampos_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<int>("ejercicio");
+        QTest::addColumn<int>("prueba");
+        QTest::addColumn<bool>("superado");
+        QTest::newRow("ejercicio del curso") << int(ModoResultado::EjercicioCurso) << 7 << 2 << 0 << true;
+        QTest::newRow("práctica") << int(ModoResultado::Practica) << 12 << 3 << 0 << false;
+        QTest::newRow("complementario") << int(ModoResultado::Complementario) << 0 << 0 << 0 << true;
+        QTest::newRow("personalizado") << int(ModoResultado::Personalizado) << 0 << 0 << 0 << false;
+        QTest::newRow("prueba del curso") << int(ModoResultado::PruebaCurso) << 0 << 0 << 5 << true;
+        QTest::newRow("prueba de práctica") << int(ModoResultado::PruebaPractica) << 0 << 0 << 28 << false;
+    }
+    void cadaModoGuardaSusCampos() {
+        QFETCH(int, modo);
+        QFETCH(int, nivel);
+        QFETCH(int, ejercicio);
+        QFETCH(int, prueba);
+        QFETCH(bool, superado);
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        ResultadoHistorial r;
+        r.Fecha = QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7));
+        r.Modo = ModoResultado(modo);
+        r.Nivel = nivel;
+        r.Ejercicio = ejercicio;
+        r.Prueba = prueba;
+        r.Pulsaciones = 480;
+        r.Errores = 6;
+        r.Segundos = 270;
+        r.Ppm = 107;
+        r.PorcenError = 1;
+        r.Superado = superado;
+        r.Teclas.Anotar(u'a', u'a');
+        r.Teclas.Anotar(u'a', u's');
+        QVERIFY(h.Anotar(1, ana, r).Correcto());
+        const auto leidos = h.Resultados(1, ana);
+        QVERIFY2(leidos.Correcto(), qPrintable(leidos.Error()));
+        QCOMPARE(leidos->size(), 1);
+        const ResultadoHistorial& l = leidos->front();
+        QCOMPARE(l.Fecha, r.Fecha);
+        QCOMPARE(int(l.Modo), modo);
+        QCOMPARE(l.Nivel, nivel);
+        QCOMPARE(l.Ejercicio, ejercicio);
+        QCOMPARE(l.Prueba, prueba);
+        QCOMPARE(l.Pulsaciones, 480);
+        QCOMPARE(l.Errores, 6);
+        QCOMPARE(l.Segundos, 270);
+        QCOMPARE(l.Ppm, 107);
+        QCOMPARE(l.PorcenError, 1);
+        QCOMPARE(l.Superado, superado);
+    }
+
+    void nuevoArchivoConVersionYWal() {
+        QTemporaryDir dir;
+        {
+            Historial h(dir.path());
+            QVERIFY(h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2)).Correcto());
+        }
+        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+        QCOMPARE(otra.Valor("PRAGMA user_version").toInt(), Historial::VersionEsquema);
+        QCOMPARE(otra.Valor("PRAGMA journal_mode").toString(), "wal");
+    }
+
+    // Files the history must not touch: it says why and leaves every byte.
+    void archivoAjenoIntacto_data() {
+        QTest::addColumn<QString>("preparar");  // SQL for a foreign database; empty for garbage bytes
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("dañado") << QString() << "dañado";
+        QTest::newRow("versión más reciente") << "PRAGMA user_version=7" << "más reciente";
+        QTest::newRow("otra base de datos") << "CREATE TABLE notas(x)" << "no es un historial";
+    }
+    void archivoAjenoIntacto() {
+        QFETCH(QString, preparar);
+        QFETCH(QString, motivo);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(Historial::NombreArchivo);
+        if (preparar.isEmpty()) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            OtraConexion otra(ruta);
+            QVERIFY(otra.Ejecutar(preparar));
+        }
+        const QByteArray antes = Bytes(ruta);
+        Historial h(dir.path());
+        const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
+        QVERIFY(!r.Correcto());
+        QVERIFY2(r.Error().contains(motivo), qPrintable(r.Error()));
+        QVERIFY(!h.AltaAlumno(1, Ficha("Ana", "Ruiz")).Correcto());
+        QVERIFY(!h.Resultados(1, Ficha("Ana", "Ruiz")).Correcto());
+        QCOMPARE(Bytes(ruta), antes);
+        QVERIFY(!QFile::exists(ruta + "-wal") || Bytes(ruta + "-wal").isEmpty());
+    }
+
+    void bloqueadoPorOtroPrograma() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
+        {
+            OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+            QVERIFY(otra.Ejecutar("BEGIN EXCLUSIVE"));
+            const auto r = h.Anotar(1, ana, Res(110, 2));
+            QVERIFY(!r.Correcto());
+            QVERIFY2(r.Error().contains("bloqueado"), qPrintable(r.Error()));
+            QVERIFY(otra.Ejecutar("ROLLBACK"));
+        }
+        QVERIFY(h.Anotar(1, ana, Res(120, 2)).Correcto());
+        QCOMPARE(h.Resultados(1, ana)->size(), 2);  // the refused one left nothing half written
+    }
+
+    // A disk that takes no more: the failed result is refused whole, the
+    // file stays readable with every result before it.
+    void discoLleno() {
+        QTemporaryDir dir;
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        {
+            Historial h(dir.path());
+            QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
+        }
+        const QString informe = dir.filePath("informe.txt");
+        const pid_t hijo = fork();
+        if (hijo == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{256 * 1024, 256 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            Historial h(dir.path());
+            int escritos = 1;
+            QString error;
+            for (int i = 0; i < 5000 && error.isEmpty(); ++i) {
+                ResultadoHistorial r = Res(100 + i % 50, 2);
+                for (int c = 0; c < 150; ++c) r.Teclas.Anotar(QChar(char16_t(0x21 + c)), QChar(char16_t(0x21 + (c + i) % 150)));
+                const auto a = h.Anotar(1, ana, r);
+                if (a)
+                    ++escritos;
+                else
+                    error = a.Error();
+            }
+            QFile f(informe);
+            if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::number(escritos) + '\n' + error.toUtf8());
+            f.close();
+            _exit(0);
+        }
+        int estado = 0;
+        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+        const QList<QByteArray> partes = Bytes(informe).split('\n');
+        QVERIFY2(partes.size() == 2, qPrintable(QStringLiteral("estado %1: %2").arg(estado).arg(QString::fromUtf8(Bytes(informe)))));
+        const QString error = QString::fromUtf8(partes[1]);
+        QVERIFY2(error.contains("disco"), qPrintable(error));
+        Historial h(dir.path());
+        const auto leidos = h.Resultados(1, ana);
+        QVERIFY2(leidos.Correcto(), qPrintable(leidos.Error()));
+        QCOMPARE(leidos->size(), partes[0].toInt());
+        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+        QCOMPARE(otra.Valor("PRAGMA integrity_check").toString(), "ok");
+    }
+
+    // An older file is brought up to date in place, keeping what it holds.
+    void migracionDesdeArchivoVacio() {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(Historial::NombreArchivo);
+        { OtraConexion otra(ruta); QVERIFY(otra.Ejecutar("PRAGMA user_version=0")); }
+        Historial h(dir.path());
+        QVERIFY(h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2)).Correcto());
+        OtraConexion otra(ruta);
+        QCOMPARE(otra.Valor("PRAGMA user_version").toInt(), 1);
+    }
+
+    void borrarAlumnoDosDeTres() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), luis = Ficha("Luis", "Gil"), eva = Ficha("Eva", "Sanz");
+        QVERIFY(h.AltaAlumno(1, ana).Correcto());
+        QVERIFY(h.AltaAlumno(2, luis).Correcto());
+        QVERIFY(h.AltaAlumno(3, eva).Correcto());
+        QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
+        QVERIFY(h.Anotar(2, luis, Res(102, 1)).Correcto());
+        QVERIFY(h.Anotar(3, eva, Res(103, 1)).Correcto());
+        QVERIFY(h.Anotar(3, eva, Res(104, 1)).Correcto());
+        QVERIFY(h.BorrarAlumno(2).Correcto());
+        QCOMPARE(h.Resultados(1, ana)->size(), 1);
+        const auto deEva = h.Resultados(2, eva);
+        QCOMPARE(deEva->size(), 2);
+        QCOMPARE(deEva->at(0).Ppm, 103);
+        // Luis's results are gone from the file, not only unplaced.
+        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+        QCOMPARE(otra.Valor("SELECT count(*) FROM resultados").toInt(), 3);
+        QCOMPARE(otra.Valor("SELECT count(*) FROM teclas").toInt(), 0);
+        QCOMPARE(otra.Valor("SELECT count(*) FROM alumnos WHERE nombre = 'Luis'").toInt(), 0);
+        // A new student at 3 starts with no history.
+        const FichaAlumno pio = Ficha("Pío", "Mas");
+        QVERIFY(h.AltaAlumno(3, pio).Correcto());
+        QCOMPARE(h.Resultados(3, pio)->size(), 0);
+    }
+
+    void edicionDeLaFichaConservaElHistorial() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
+        const FichaAlumno anabel = Ficha("Anabel", "Ruiz Gil");
+        QVERIFY(h.EditarAlumno(1, anabel).Correcto());
+        QCOMPARE(h.Resultados(1, anabel)->size(), 1);
+        QCOMPARE(h.Resultados(1, ana)->size(), 0);
+    }
+
+    // A deletion the history did not hear of (it was locked then): the
+    // student is found again by name, surnames and registration date.
+    void avisoPerdidoSeRecupera() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz");
+        QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
+        QVERIFY(h.Anotar(2, eva, Res(102, 1)).Correcto());
+        // Ana deleted from the student file: Eva is now record 1.
+        QCOMPARE(h.Resultados(1, eva)->size(), 1);
+        QVERIFY(h.Anotar(1, eva, Res(103, 1)).Correcto());
+        const auto r = h.Resultados(1, eva);
+        QCOMPARE(r->size(), 2);
+        QCOMPARE(r->at(1).Ppm, 103);
+    }
+
+    // Dates come back as the classroom's clock showed them, in Madrid's time
+    // (read by the day's offset), on the days the clock changes too.
+    void fechasDeVuelta_data() {
+        QTest::addColumn<QDateTime>("fecha");
+        QTest::newRow("invierno") << QDateTime(QDate(2026, 1, 15), QTime(9, 10, 11));
+        QTest::newRow("verano") << QDateTime(QDate(2026, 7, 15), QTime(23, 59, 59));
+        QTest::newRow("cambio de marzo, antes") << QDateTime(QDate(2026, 3, 29), QTime(1, 30));
+        QTest::newRow("cambio de marzo, después") << QDateTime(QDate(2026, 3, 29), QTime(3, 30));
+        QTest::newRow("cambio de octubre") << QDateTime(QDate(2026, 10, 25), QTime(4, 0));
+    }
+    void fechasDeVuelta() {
+        QFETCH(QDateTime, fecha);
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        const QByteArray zona = qgetenv("TZ");
+        qputenv("TZ", "Europe/Madrid");
+        const auto restaurar = qScopeGuard([&] { zona.isNull() ? qunsetenv("TZ") : qputenv("TZ", zona); });
+        const QDateTime local(fecha.date(), fecha.time());  // made under Madrid's rules
+        QVERIFY(h.Anotar(1, ana, Res(100, 1, ModoResultado::EjercicioCurso, QDateTime(QDate(2026, 1, 2), QTime(8, 0))))
+                    .Correcto());
+        QVERIFY(h.Anotar(1, ana, Res(100, 1, ModoResultado::EjercicioCurso, local)).Correcto());
+        const auto r = h.Resultados(1, ana);
+        QCOMPARE(r->size(), 2);
+        QCOMPARE(r->at(1).Fecha, local);
+        QCOMPARE(r->at(1).Fecha.toString("yyyy-MM-dd HH:mm:ss"), local.toString("yyyy-MM-dd HH:mm:ss"));
+        QCOMPARE(h.Resumenes({ana})->value(1).UltimaActividad, local);
+    }
+
+    void teclasDeLosUltimosEjercicios() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        for (int i = 0; i < 3; ++i) {
+            ResultadoHistorial r = Res(100, 1);
+            for (int k = 0; k < 10; ++k) r.Teclas.Anotar(u'ñ', k < i ? u'l' : u'ñ');
+            r.Teclas.Anotar(u'a', u'a');
+            QVERIFY(h.Anotar(1, ana, r).Correcto());
+        }
+        ResultadoHistorial prueba = Res(100, 1, ModoResultado::PruebaCurso);
+        prueba.Prueba = 1;
+        prueba.Teclas.Anotar(u'ñ', u'n');  // tests do not count for the keyboard map
+        QVERIFY(h.Anotar(1, ana, prueba).Correcto());
+        auto t = h.Teclas(1, ana, 2);
+        QVERIFY(t.Correcto());
+        QCOMPARE(t->value(u'ñ').Intentos, 20);
+        QCOMPARE(t->value(u'ñ').Errores, 3);  // 1 + 2 of the last two exercises
+        QCOMPARE(t->value(u'a').Intentos, 2);
+        QCOMPARE(t->value(u'a').Errores, 0);
+    }
+
+    void resumenConMedianasDeLosDiezUltimos() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const QList<FichaAlumno> fichas = {Ficha("Ana", "Ruiz"), Ficha("Luis", "Gil"), Ficha("Eva", "Sanz")};
+        // Ana: 12 results, the first two far off; the last ten are 100..109.
+        QVERIFY(h.Anotar(1, fichas[0], Res(10, 50)).Correcto());
+        QVERIFY(h.Anotar(1, fichas[0], Res(10, 50)).Correcto());
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(h.Anotar(1, fichas[0], Res(100 + i, i % 3, ModoResultado::EjercicioCurso,
+                                                 QDateTime(QDate(2026, 12, 1 + i), QTime(10, 0))))
+                        .Correcto());
+        QVERIFY(h.Anotar(3, fichas[2], Res(80, 4)).Correcto());
+        const auto r = h.Resumenes(fichas);
+        QVERIFY(r.Correcto());
+        QCOMPARE(r->size(), 2);
+        QCOMPARE(r->value(1).MedianaPpm, 104.5);
+        QCOMPARE(r->value(1).MedianaPrecision, 99.0);
+        QCOMPARE(r->value(1).UltimaActividad, QDateTime(QDate(2026, 12, 10), QTime(10, 0)));
+        QCOMPARE(r->value(3).MedianaPpm, 80.0);
+        QVERIFY(!r->contains(2));
+        // A different student now at record 3 is not shown Eva's figures.
+        const QList<FichaAlumno> otras = {fichas[0], fichas[1], Ficha("Pío", "Mas")};
+        QVERIFY(!h.Resumenes(otras)->contains(3));
+    }
+
+    void csvDeUnaClase() {
+        QList<FichaAlumno> fichas = {Ficha("Ana", "Ruiz"), Ficha("Luis", "Gil; Peña", 5), Ficha("=Eva", "Sanz", 29),
+                                     Ficha("Íñigo", "Díaz \"Chico\"", 0, 12, 3)};
+        QHash<int, ResumenHistorial> hist;
+        hist[1] = {QDateTime(QDate(2026, 12, 9), QTime(8, 5)), 10, 104.5, 99};
+        hist[4] = {QDateTime(QDate(2026, 1, 2), QTime(17, 30)), 3, 87, 96.5};
+        const QByteArray csv = ResumenClase::Csv(ResumenClase::Filas(fichas, hist));
+        const QByteArray esperado =
+            "\xEF\xBB\xBF"
+            "Nº;Alumno;Nivel;Ejercicio;Pruebas superadas;Última actividad;Pulsaciones por minuto (mediana);"
+            "Precisión % (mediana)\r\n"
+            "1;Ana Ruiz;1;1;0;9-12-2026 08:05;104,5;99\r\n"
+            "2;\"Luis Gil; Peña\";PV;;4;;;\r\n"
+            "3;'=Eva Sanz;M;;28;;;\r\n"
+            "4;\"Íñigo Díaz \"\"Chico\"\"\";12;3;0;2-1-2026 17:30;87;96,5\r\n";
+        QCOMPARE(csv, esperado);
+    }
+
+    // The syllables of the drill lines are no words.
+    void palabrasSinSilabasDeEjercitacion() {
+        const QStringList& palabras = TeclasDebiles::PalabrasDelCurso();
+        for (const char* silaba : {"aña", "ñañ", "asdfgf", "opq", "ghi", "juj", "qwertr", "iíi"})
+            QVERIFY2(!palabras.contains(QString::fromUtf8(silaba)), silaba);
+        for (const char* palabra : {"falda", "llagas", "queso", "pared"})
+            QVERIFY2(palabras.contains(QString::fromUtf8(palabra)), palabra);
+    }
+
+    void lineaDeTeclasDebiles_data() {
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<QString>("debiles");
+        QTest::newRow("fila central") << 1 << "ñg";
+        QTest::newRow("tres filas") << 3 << "bvz";
+        QTest::newRow("palabras") << 8 << "pqc";
+        QTest::newRow("acentos") << 16 << "óíh";
+        QTest::newRow("todo el curso") << 30 << "xyj";
+    }
+    void lineaDeTeclasDebiles() {
+        QFETCH(int, nivel);
+        QFETCH(QString, debiles);
+        QHash<QChar, AciertosTecla> teclas;
+        const QSet<QChar> ensenadas = TeclasDebiles::TeclasEnsenadas(nivel);
+        for (QChar c : ensenadas) teclas[c] = {100, 1};
+        for (QChar c : debiles) teclas[c] = {40, 12};
+        const QString linea = TeclasDebiles::Linea(teclas, nivel);
+        QCOMPARE(linea.size(), 55);
+        QVERIFY(!linea.startsWith(' ') && !linea.endsWith(' ') && !linea.contains("  "));
+        const QStringList palabras = linea.split(' ');
+        for (const QString& p : palabras) QVERIFY2(TeclasDebiles::PalabrasDelCurso().contains(p), qPrintable(p));
+        for (QChar c : linea) QVERIFY2(ensenadas.contains(c), qPrintable(QString(c)));
+        const QList<QChar> peor = TeclasDebiles::MasDebiles(TeclasDebiles::Pesos(teclas, ensenadas), teclas);
+        QCOMPARE(QSet<QChar>(peor.cbegin(), peor.cend()), QSet<QChar>(debiles.cbegin(), debiles.cend()));
+
+        // Lines of the same possible words chosen at random carry fewer weak keys.
+        const QStringList posibles = TeclasDebiles::PalabrasPosibles(TeclasDebiles::PalabrasDelCurso(), ensenadas);
+        QRandomGenerator azar(13);
+        double suma = 0;
+        const int kLineas = 200;
+        for (int i = 0; i < kLineas; ++i) {
+            QString l;
+            for (;;) {
+                const QString& p = posibles[azar.bounded(int(posibles.size()))];
+                if (l.size() + (l.isEmpty() ? 0 : 1) + p.size() > 55) break;
+                l += (l.isEmpty() ? QString() : QStringLiteral(" ")) + p;
+            }
+            suma += Debiles(l, peor) * 55.0 / l.size();
+        }
+        const int enLinea = Debiles(linea, peor);
+        QVERIFY2(enLinea > 1.5 * suma / kLineas, qPrintable(QStringLiteral("%1 débiles en «%2», %3 al azar")
+                                                                .arg(enLinea).arg(linea).arg(suma / kLineas)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_historial)
+#include "tst_historial.moc"
