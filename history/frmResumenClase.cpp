@@ -67,6 +67,7 @@ void frmResumenClase::crearControles() {
     connect(cmdExportar, &QPushButton::clicked, this, &frmResumenClase::Exportar);
     connect(cmdImprimir, &QPushButton::clicked, this, &frmResumenClase::Imprimir);
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    cmdCerrar->setFocus();  // not the table: no focus frame on its first cell
 }
 
 void frmResumenClase::Cargar() {
