@@ -274,6 +274,7 @@ std::map<int, Generador> Generadores() {
         p.errores = 9;
         p.tiempotot = QStringLiteral("00:03:48");
         frmResultados resultados(b.ctx, &p);
+        resultados.EncenderSuperado();  // the passed caption at its first blink
         return Captura(resultados);
     };
     g[18] = [] {
