@@ -1,5 +1,7 @@
 #include "history/Historial.h"
 
+#include "platform/EscrituraSegura.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -141,7 +144,29 @@ Resultado<void> Historial::Abrir() {
     return r;
 }
 
+// The file is made here rather than by SQLite: with the permissions of the
+// folder's other files (SQLite's own leave it read-only for the classroom's
+// group, and its -wal and -shm files copy the file's), and never through a
+// symbolic link another account may have planted.
+Resultado<void> Historial::PrepararArchivo() const {
+    using EscrituraSegura::Lectura;
+    const QString ruta = Ruta();
+    Lectura lectura = Lectura::Leido;
+    const int fd = EscrituraSegura::AbrirParaLeer(ruta, &lectura);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (lectura != Lectura::Falta)
+        return Fallo{EscrituraSegura::ExplicarLectura(lectura, ruta)};
+    QString error;
+    if (!EscrituraSegura::EscribirEn(ruta, 0, QByteArray(), &error))
+        return Fallo{error};
+    return {};
+}
+
 Resultado<void> Historial::AbrirConexion() {
+    if (auto r = PrepararArchivo(); !r) return r;
     static std::atomic<int> contador{0};
     auto c = std::make_unique<Conexion>();
     c->nombre = QStringLiteral("historial-%1").arg(++contador);

@@ -76,6 +76,7 @@ public:
     bool avisado = false;
 
 private:
+    Resultado<void> PrepararArchivo() const;
     struct Conexion;
     Resultado<void> Abrir();
     Resultado<void> AbrirConexion();

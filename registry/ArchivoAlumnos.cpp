@@ -23,7 +23,6 @@ constexpr qint64 kRanura = Verificadores::TamanoRanura;
 constexpr qint64 kMaximoUltimo = 64;
 // Lista.rnd and Claves.rnd at 32,767 students, with room for stale records.
 constexpr qint64 kMaximoArchivo = qint64(1) << 30;
-const QFileDevice::Permissions kPrivado = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString Nombre(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
@@ -69,34 +68,32 @@ QByteArray TextoCuenta(int cuenta) { return cp1252::Codificar(ConSigno(cuenta) +
 class Deshacer {
 public:
     // Writes in place, after keeping the bytes it covers and the file's size.
-    Resultado<void> Escribir(const QString& ruta, qint64 inicio, const QByteArray& bytes, bool privado = false) {
+    Resultado<void> Escribir(const QString& ruta, qint64 inicio, const QByteArray& bytes) {
         Paso paso{ruta, false, inicio, {}, 0, true};
         const Lectura lectura = EscrituraSegura::LeerTramo(ruta, inicio, bytes.size(), &paso.antes, &paso.tamano);
         if (lectura == Lectura::Falta) paso.existia = false;
         else if (lectura != Lectura::Leido) return Fallar(EscrituraSegura::ExplicarLectura(lectura, ruta));
         pasos_.append(paso);
         QString error;
-        if (!EscrituraSegura::EscribirEn(ruta, inicio, bytes, &error, privado ? kPrivado : QFileDevice::Permissions()))
+        if (!EscrituraSegura::EscribirEn(ruta, inicio, bytes, &error))
             return Fallar(error);
         return {};
     }
     // Overwrites bytes inside the file whose current content the caller has
     // just read (`antes`, as long as `bytes`): nothing to read again.
-    Resultado<void> Sobrescribir(const QString& ruta, qint64 inicio, const QByteArray& bytes, const QByteArray& antes,
-                                 bool privado = false) {
+    Resultado<void> Sobrescribir(const QString& ruta, qint64 inicio, const QByteArray& bytes, const QByteArray& antes) {
         pasos_.append({ruta, false, inicio, antes, -1, true});
         QString error;
-        if (!EscrituraSegura::EscribirEn(ruta, inicio, bytes, &error, privado ? kPrivado : QFileDevice::Permissions()))
+        if (!EscrituraSegura::EscribirEn(ruta, inicio, bytes, &error))
             return Fallar(error);
         return {};
     }
     // Replaces the whole file; `antes` is its current content (empty when
     // there is none), kept to put it back.
-    Resultado<void> Reemplazar(const QString& ruta, const QByteArray& bytes, const QByteArray& antes, bool existia,
-                               bool privado = false) {
+    Resultado<void> Reemplazar(const QString& ruta, const QByteArray& bytes, const QByteArray& antes, bool existia) {
         pasos_.append({ruta, true, 0, antes, antes.size(), existia});
         QString error;
-        if (!EscrituraSegura::Reemplazar(ruta, bytes, &error, privado ? kPrivado : QFileDevice::Permissions())) {
+        if (!EscrituraSegura::Reemplazar(ruta, bytes, &error)) {
             pasos_.removeLast();  // a failed replacement changed nothing
             return Fallar(error);
         }
@@ -325,7 +322,7 @@ Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString
 
     // Slot and record first, the count that covers them last.
     Deshacer cambios;
-    if (auto r = cambios.Escribir(RutaClaves(), (n - 1) * kRanura, Verificadores::Ranura(registro, verificador), true);
+    if (auto r = cambios.Escribir(RutaClaves(), (n - 1) * kRanura, Verificadores::Ranura(registro, verificador));
         !r)
         return Fallo{r.Error()};
     if (auto r = cambios.Escribir(RutaLista(), (n - 1) * kFicha, registro); !r) return Fallo{r.Error()};
@@ -366,7 +363,7 @@ Resultado<void> ArchivoAlumnos::GrabarConVerificador(int n, const FichaAlumno& f
     // record write below never happens.
     Deshacer cambios;
     const QByteArray ranura = Verificadores::Ranura(registro, verificador, *anterior);
-    if (auto r = cambios.Escribir(RutaClaves(), (n - 1) * kRanura, ranura, true); !r) return r;
+    if (auto r = cambios.Escribir(RutaClaves(), (n - 1) * kRanura, ranura); !r) return r;
     return cambios.Escribir(RutaLista(), (n - 1) * kFicha, registro);
 }
 
@@ -414,7 +411,7 @@ Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
         if (!ranuras) return cambios.Fallar(ranuras.Error());
         if (const qint64 movidos = ranuras->size() - kRanura; movidos > 0)
             if (auto r = cambios.Sobrescribir(RutaClaves(), (n - 1) * kRanura, tramo(*ranuras, kRanura, movidos),
-                                              tramo(*ranuras, 0, movidos), true);
+                                              tramo(*ranuras, 0, movidos));
                 !r)
                 return r;
     }
@@ -526,7 +523,7 @@ Resultado<void> ArchivoAlumnos::TerminarBorradoSinCerrojo() {
         QByteArray nuevas = *claves;
         const QByteArray movidas = claves->mid(m * kRanura, (c - m) * kRanura);
         nuevas.replace((m - 1) * kRanura, movidas.size(), movidas);
-        if (auto r = cambios.Reemplazar(RutaClaves(), nuevas, *claves, true, true); !r) return r;
+        if (auto r = cambios.Reemplazar(RutaClaves(), nuevas, *claves, true); !r) return r;
     }
     return cambios.Reemplazar(RutaUltimo(), TextoCuenta(c - 1), textoAnterior, deUltimo == Lectura::Leido);
 }
@@ -615,7 +612,7 @@ Resultado<void> ArchivoAlumnos::ProtegerContrasenas(const std::function<void(int
         Deshacer cambios;
         if (clavesCambiadas) {
             const bool existia = EscrituraSegura::LeerTramo(RutaClaves(), 0, 0, nullptr) == Lectura::Leido;
-            if (auto r = cambios.Reemplazar(RutaClaves(), nuevasClaves, *clavesAhora, existia, true); !r) return r;
+            if (auto r = cambios.Reemplazar(RutaClaves(), nuevasClaves, *clavesAhora, existia); !r) return r;
         }
         if (nuevaLista != *listaAhora)
             if (auto r = cambios.Reemplazar(RutaLista(), nuevaLista, *listaAhora, true); !r) return r;

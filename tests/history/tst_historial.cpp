@@ -171,6 +171,32 @@ private slots:
         QVERIFY(!QFile::exists(ruta + "-wal") || Bytes(ruta + "-wal").isEmpty());
     }
 
+    // A symbolic link planted in the shared folder, to a missing file or to
+    // another account's database: refused, nothing made or changed there.
+    void enlaceSimbolico_data() {
+        QTest::addColumn<bool>("destinoExiste");
+        QTest::newRow("to a missing file") << false;
+        QTest::newRow("to a history") << true;
+    }
+    void enlaceSimbolico() {
+        QFETCH(bool, destinoExiste);
+        QTemporaryDir dir, otra;
+        const QString destino = otra.filePath(QStringLiteral("ajeno.db"));
+        if (destinoExiste) {
+            Historial ajeno(otra.path());
+            QVERIFY(ajeno.Anotar(1, Ficha("Eva", "Gil"), Res(100, 2)).Correcto());
+            QVERIFY(QFile::rename(otra.filePath(Historial::NombreArchivo), destino));
+        }
+        const QByteArray antes = Bytes(destino);
+        QVERIFY(QFile::link(destino, dir.filePath(Historial::NombreArchivo)));
+        Historial h(dir.path());
+        const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
+        QVERIFY(!r.Correcto());
+        QVERIFY2(r.Error().contains(QStringLiteral("no es un archivo normal")), qPrintable(r.Error()));
+        QCOMPARE(QFile::exists(destino), destinoExiste);
+        QCOMPARE(Bytes(destino), antes);
+    }
+
     void bloqueadoPorOtroPrograma() {
         QTemporaryDir dir;
         Historial h(dir.path());

@@ -2,6 +2,7 @@
 // start, and the lock that keeps their changes apart, tested across real
 // processes.
 #include "AlumnoConcurrente.h"
+#include "history/Historial.h"
 #include "practice/ArchivoPersonal.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 namespace {
@@ -59,6 +61,36 @@ private slots:
         QVERIFY(CarpetaTrabajo::Preparar(carpeta));
         QCOMPARE(Leer(carpeta + QStringLiteral("/Ultimop.dat")), QByteArray(" 0 \r\n"));
         QCOMPARE(Entradas(carpeta), QStringList{"Ultimop.dat"});  // no lock left behind
+    }
+
+    // Every file the program makes in the classroom's folder can be read and
+    // written by the next account of the group (the program runs with umask
+    // 007), and by nobody else: the passwords' file and the history too.
+    void archivosDelGrupo() {
+        QTemporaryDir raiz;
+        const mode_t antes = ::umask(S_IRWXO);
+        const QString carpeta = raiz.filePath(QStringLiteral("pulsaria2"));
+        QVERIFY(CarpetaTrabajo::Preparar(carpeta));
+        ArchivoAlumnos archivo(carpeta);
+        const FichaAlumno ficha = AlumnoConcurrente(QStringLiteral("A"), 1);
+        const auto n = archivo.AltaFicha(ficha, QStringLiteral("clave"));
+        QVERIFY(n);
+        const auto archivada = ArchivoPersonal(carpeta).ArchivarPersonal(QStringLiteral("Una línea para practicar.").leftJustified(55, u'.'));
+        QVERIFY2(archivada, qPrintable(archivada.Error()));
+        {
+            Historial historial(carpeta);
+            QVERIFY(historial.AltaAlumno(*n, ficha));
+            QVERIFY(historial.Anotar(*n, ficha, ResultadoHistorial{}));
+            for (const QString& nombre : Entradas(carpeta)) {
+                struct stat estado {};
+                QVERIFY(::stat(QFile::encodeName(QDir(carpeta).filePath(nombre)).constData(), &estado) == 0);
+                QVERIFY2((estado.st_mode & 0777) == 0660,
+                         qPrintable(QStringLiteral("%1: %2").arg(nombre).arg(estado.st_mode & 0777, 3, 8)));
+            }
+            QVERIFY(Entradas(carpeta).contains(QStringLiteral("Claves.rnd")));
+            QVERIFY(Entradas(carpeta).contains(QStringLiteral("Historial.db-wal")));
+        }
+        ::umask(antes);
     }
 
     // An existing folder opens as it is: a count is never replaced, and an
