@@ -1,5 +1,7 @@
 #include "platform/cp1252.h"
 
+#include <QList>
+
 #include <array>
 
 namespace {
@@ -50,5 +52,12 @@ QString Decodificar(const QByteArray& bytes) {
 }
 
 QChar Normalizar(QChar c) { return Representable(c) ? c : QChar(u'?'); }
+
+QString Normalizar(const QString& texto) {
+    QString normal;
+    normal.reserve(texto.size());
+    for (char32_t c : texto.toUcs4()) normal += c <= 0xffff ? Normalizar(QChar(char16_t(c))) : QChar(u'?');
+    return normal;
+}
 
 }  // namespace cp1252

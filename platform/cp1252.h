@@ -18,5 +18,8 @@ QString Decodificar(const QByteArray& bytes);
 // The character the program works with for a typed one: itself when the code
 // page holds it, '?' otherwise (as the target keyboard would deliver it).
 QChar Normalizar(QChar c);
+// The same for every character of a text; a character outside the basic
+// plane (two UTF-16 units) becomes one '?'.
+QString Normalizar(const QString& texto);
 
 }  // namespace cp1252

@@ -27,13 +27,9 @@ const QString kTituloLista = QStringLiteral("Ejercicios archivados");
 // What the entry box may hold: characters of the code page, one "?" for any
 // other (as the target keyboard delivers it), no control characters.
 QString Representable(const QString& texto) {
-    QString limpio;
-    limpio.reserve(texto.size());
-    for (char32_t c : texto.toUcs4()) {
-        if (c < 0x20 || c == 0x7f) continue;
-        limpio += c <= 0xffff ? cp1252::Normalizar(QChar(char16_t(c))) : QLatin1Char('?');
-    }
-    return limpio;
+    QString sinControl = texto;
+    sinControl.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return cp1252::Normalizar(sinControl);
 }
 
 }  // namespace

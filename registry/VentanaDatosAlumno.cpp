@@ -6,6 +6,7 @@
 #include "course/frmMecanografia.h"
 #include "help/AyudaContextual.h"
 #include "platform/Twips.h"
+#include "platform/cp1252.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -41,6 +42,16 @@ void CajaVariasLineas::PonerTextoFicha(const QString& texto) {
 // new text; of its inserted part only what fits the field is kept (a line
 // break takes two places, as the record stores it).
 void CajaVariasLineas::Limitar() {
+    if (const QString escrito = toPlainText(), normal = cp1252::Normalizar(escrito); normal != escrito) {
+        // What the record can hold, shown at once: "?" for a character
+        // outside the code page.
+        const int cursor = int(cp1252::Normalizar(escrito.left(textCursor().position())).size());
+        const QSignalBlocker bloqueo(this);
+        setPlainText(normal);
+        QTextCursor c = textCursor();
+        c.setPosition(cursor);
+        setTextCursor(c);
+    }
     const QString nuevo = toPlainText();
     auto largo = [](QStringView t) { return t.size() + t.count(u'\n'); };
     if (largo(nuevo) <= limite_) {
@@ -90,6 +101,15 @@ VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const
         c->setFont(FuenteFija(14.25));
         Colores(c, QPalette::Base, kOliva, QPalette::Text, Qt::white);
         c->installEventFilter(this);
+        // What the record can hold, shown at once: "?" for a character
+        // outside the code page.
+        connect(c, &QLineEdit::textEdited, c, [c](const QString& texto) {
+            const QString normal = cp1252::Normalizar(texto);
+            if (normal == texto) return;
+            const int cursor = int(cp1252::Normalizar(texto.left(c->cursorPosition())).size());
+            c->setText(normal);
+            c->setCursorPosition(cursor);
+        });
         return c;
     };
     auto variasLineas = [this](int limite, int y, int alto) {

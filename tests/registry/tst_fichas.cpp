@@ -154,6 +154,41 @@ private slots:
         QCOMPARE(v.txtRepiteContra->text(), QString());
     }
 
+    // A character the record cannot hold shows as the "?" it will be stored
+    // as, where it was typed or pasted, in a line box and in a multi-line box.
+    void fueraDelJuegoDeCaracteres_data() {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<bool>("pegado");  // pasted, else typed
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("surname, n with acute, typed") << "apellidos" << false << QStringLiteral("Peńa") << "Pe?a";
+        QTest::newRow("surname, outside the basic plane, pasted")
+            << "apellidos" << true << QStringLiteral("Ruiz \U0001F600 Gil") << "Ruiz ? Gil";
+        QTest::newRow("address, Greek letters, typed") << "direccion" << false << QStringLiteral("Calle αβ 3")
+                                                        << "Calle ?? 3";
+        QTest::newRow("address, pasted") << "direccion" << true << QStringLiteral("Plaza ź 1") << "Plaza ? 1";
+    }
+    void fueraDelJuegoDeCaracteres() {
+        QFETCH(QString, caja);
+        QFETCH(bool, pegado);
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        BancoRegistro b;
+        frmNuevo v(b.ctx, &b.principal);
+        v.show();
+        QWidget* c = caja == "apellidos" ? static_cast<QWidget*>(v.txtApellidos) : v.txtDireccion;
+        const auto enCaja = [&] { return caja == "apellidos" ? v.txtApellidos->text() : v.txtDireccion->TextoFicha(); };
+        if (pegado) {
+            QApplication::clipboard()->setText(texto);
+            QTest::keyClick(c, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            Teclear(c, texto);
+        }
+        QCOMPARE(enCaja(), esperado);
+        Teclear(c, "x");  // the caret stayed at the end
+        QCOMPARE(enCaja(), esperado + "x");
+    }
+
     // An over-long paste into a multi-line box keeps what fits the field, at
     // the caret, and the text after the caret stays.
     void pegar_cortado_data() {
