@@ -18,13 +18,17 @@ namespace {
 
 const QString kFormatoFecha = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
-// The identity a key is found again by when a notice of the registry was missed.
+// The identity a key is found again by when a notice of the registry was
+// missed: the fields as the student file holds them (its code page's "?" for
+// other characters, its field widths), whoever gives the card.
 struct Huella {
     QString Nombre, Apellidos, Alta;
-    explicit Huella(const FichaAlumno& f)
-        : Nombre(FichaAlumno::SinBlancos(f.FNombre)),
-          Apellidos(FichaAlumno::SinBlancos(f.FApellidos)),
-          Alta(FichaAlumno::SinBlancos(f.FFechaAlta)) {}
+    explicit Huella(const FichaAlumno& ficha) {
+        const FichaAlumno f = FichaAlumno::DesdeBytes(ficha.Bytes());
+        Nombre = FichaAlumno::SinBlancos(f.FNombre);
+        Apellidos = FichaAlumno::SinBlancos(f.FApellidos);
+        Alta = FichaAlumno::SinBlancos(f.FFechaAlta);
+    }
     // Binds the three fields, in this order, to the next placeholders.
     void Ligar(QSqlQuery& q) const {
         q.addBindValue(Nombre);

@@ -298,6 +298,24 @@ private slots:
         QCOMPARE(h.Resultados(3, pio)->size(), 0);
     }
 
+    // A card given as typed (a character outside the code page) and the same
+    // card as the student file holds it ("?") are one student.
+    void fichaComoLaGuardaElArchivo() {
+        QTemporaryDir dir;
+        {
+            Historial h(dir.path());
+            const FichaAlumno tecleada = Ficha(QStringLiteral("María"), QStringLiteral("Peńa"));
+            const FichaAlumno guardada = FichaAlumno::DesdeBytes(tecleada.Bytes());
+            QCOMPARE(FichaAlumno::SinBlancos(guardada.FApellidos), QStringLiteral("Pe?a"));
+            QVERIFY(h.AltaAlumno(1, tecleada).Correcto());
+            QVERIFY(h.Anotar(1, guardada, Res(101, 1)).Correcto());
+            QCOMPARE(h.Resultados(1, guardada)->size(), 1);
+            QCOMPARE(h.Resultados(1, tecleada)->size(), 1);
+        }
+        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+        QCOMPARE(otra.Valor("SELECT count(*) FROM alumnos").toInt(), 1);
+    }
+
     void edicionDeLaFichaConservaElHistorial() {
         QTemporaryDir dir;
         Historial h(dir.path());
