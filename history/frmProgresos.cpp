@@ -39,6 +39,13 @@ QList<QPointF> Reducir(const QList<QPointF>& puntos, int maximo) {
     return reducidos;
 }
 
+// The smallest of 1, 2, 5, 10, 20, 50... times `unidad` that is at least `minimo`.
+int PasoRedondo(int minimo, int unidad = 1) {
+    for (int escala = unidad;; escala *= 10)
+        for (int factor : {1, 2, 5})
+            if (factor * escala >= minimo) return factor * escala;
+}
+
 }  // namespace
 
 frmProgresos::frmProgresos(Contexto& contexto, QWidget* padre, int orden, const FichaAlumno& ficha)
@@ -74,13 +81,19 @@ void frmProgresos::crearControles() {
     grafico->addSeries(serPrecision);
     auto* ejeX = new QValueAxis;
     ejeX->setLabelFormat(QStringLiteral("%d"));
+    ejeX->setTickType(QValueAxis::TicksDynamic);
     ejeX->setTitleText(QStringLiteral("Ejercicios y pruebas del curso, del primero al último"));
     auto* ejePpm = new QValueAxis;
     ejePpm->setLabelFormat(QStringLiteral("%d"));
+    ejePpm->setTickType(QValueAxis::TicksDynamic);
     ejePpm->setTitleText(QStringLiteral("Pulsaciones/min"));
     ejePpm->setTitleBrush(QColor(0, 0, 192));
     auto* ejePrecision = new QValueAxis;
-    ejePrecision->setRange(0, 100);
+    // A little above 100 so that a dot at 100 % is not cut in half.
+    ejePrecision->setRange(0, 102);
+    ejePrecision->setTickType(QValueAxis::TicksDynamic);
+    ejePrecision->setTickAnchor(0);
+    ejePrecision->setTickInterval(25);
     ejePrecision->setLabelFormat(QStringLiteral("%d %%"));
     ejePrecision->setTitleText(QStringLiteral("Precisión"));
     ejePrecision->setTitleBrush(QColor(0, 144, 0));
@@ -153,10 +166,24 @@ void frmProgresos::Cargar() {
     }
     serVelocidad->replace(Reducir(ppm, kPuntosMaximos));
     serPrecision->replace(Reducir(precision, kPuntosMaximos));
+    // A few results show as dots too: one alone would not show as a line.
+    serVelocidad->setPointsVisible(ppm.size() <= kPuntosVisibles);
+    serPrecision->setPointsVisible(ppm.size() <= kPuntosVisibles);
     const auto ejes = chtProgresos->chart()->axes();
-    static_cast<QValueAxis*>(ejes[0])->setRange(1, std::max<qsizetype>(2, ppm.size()));
-    static_cast<QValueAxis*>(ejes[1])->setRange(0, (maximo / 50 + 1) * 50);
-    static_cast<QValueAxis*>(ejes[1])->setTickCount(std::min(11, maximo / 50 + 2));
+    // Whole numbers only on both axes, at most ten steps: the results
+    // 1..n, half a step of margin at each end; the speed from 0 in steps of
+    // 50, 100, 200, 500...
+    const int n = std::max<int>(1, int(ppm.size()));
+    auto* ejeX = static_cast<QValueAxis*>(ejes[0]);
+    ejeX->setRange(0.5, n + 0.5);
+    const int pasoX = PasoRedondo((n + 9) / 10);
+    ejeX->setTickAnchor(pasoX == 1 ? 1 : 0);
+    ejeX->setTickInterval(pasoX);
+    auto* ejePpm = static_cast<QValueAxis*>(ejes[1]);
+    const int paso = PasoRedondo((maximo + 9) / 10, 50);
+    ejePpm->setRange(0, (maximo / paso + 1) * paso);
+    ejePpm->setTickAnchor(0);
+    ejePpm->setTickInterval(paso);
     chtProgresos->chart()->setTitle(
         ppm.isEmpty() ? QStringLiteral("Aún no has terminado ningún ejercicio del curso.")
                       : QStringLiteral("%1 %2 del curso, del %3 al %4")

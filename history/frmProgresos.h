@@ -26,6 +26,7 @@ public:
 
     static constexpr int kUltimosEjercicios = 20;  // the heat map's window
     static constexpr int kPuntosMaximos = 400;     // more results are drawn as averages of neighbours
+    static constexpr int kPuntosVisibles = 40;     // up to this many results, each is a dot too
 
     QLabel* lblAlumno = nullptr;
     QChartView* chtProgresos = nullptr;

@@ -16,6 +16,7 @@
 #include "tests/support/Teclado.h"
 
 #include <QChartView>
+#include <QValueAxis>
 #include <QHeaderView>
 #include <QLineSeries>
 #include <QSqlDatabase>
@@ -399,6 +400,34 @@ private slots:
         QCOMPARE(v.serPrecision->at(0).y(), 96.0);
         QCOMPARE(v.serPrecision->at(frmProgresos::kPuntosMaximos - 1).y(), 99.0);
         QVERIFY(v.chtProgresos->chart()->title().startsWith(QString::number(n) + " resultados del curso"));
+    }
+
+    // A first result is seen: a dot inside both axes, whose labels are whole
+    // numbers (no "1 1 1 2" under one result), a fast typist's speed included.
+    void primerResultado_data() {
+        QTest::addColumn<int>("ppm");
+        QTest::newRow("beginner") << 45;
+        QTest::newRow("very fast") << 3780;
+    }
+    void primerResultado() {
+        QFETCH(int, ppm);
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 1, 1);
+        ResultadoHistorial r;
+        r.Ppm = ppm;
+        QVERIFY(b.historial.Anotar(1, b.FichaDe(1), r).Correcto());
+        frmProgresos v(b.ctx, nullptr, 1, b.FichaDe(1));
+        QCOMPARE(v.serVelocidad->count(), 1);
+        QVERIFY(v.serVelocidad->pointsVisible() && v.serPrecision->pointsVisible());
+        const auto ejes = v.chtProgresos->chart()->axes();
+        for (int e = 0; e < 3; ++e) {
+            auto* eje = static_cast<QValueAxis*>(ejes[e]);
+            const double valor = e == 0 ? 1.0 : e == 1 ? double(ppm) : 100.0;
+            QVERIFY2(eje->min() < valor && valor < eje->max(), qPrintable(QString::number(e)));
+            QCOMPARE(eje->tickType(), QValueAxis::TicksDynamic);
+            QCOMPARE(eje->tickInterval(), std::round(eje->tickInterval()));
+            QVERIFY((eje->max() - eje->min()) / eje->tickInterval() <= 10.5);
+        }
     }
 
     // The weak-key button hands its line to the list as a custom exercise:
