@@ -3,6 +3,7 @@
 #include "platform/EscrituraSegura.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +150,33 @@ Resultado<void> Historial::Abrir() {
     return r;
 }
 
+namespace {
+
+// Whether the folder lies on a network file system (NFS, SMB/CIFS, FUSE
+// mounts such as sshfs, and the like).
+bool CarpetaEnRed(const QString& carpeta) {
+    struct statfs datos {};
+    if (::statfs(QFile::encodeName(carpeta).constData(), &datos) != 0) return false;
+    switch (static_cast<unsigned long>(datos.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x65735546UL:  // FUSE
+    case 0x01021997UL:  // 9P
+    case 0x564CUL:      // NCP
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+    case 0x6B414653UL:  // kAFS
+    case 0x00C36400UL:  // Ceph
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 // The file is made here rather than by SQLite: with the permissions of the
 // folder's other files (SQLite's own leave it read-only for the classroom's
 // group, and its -wal and -shm files copy the file's), and never through a
@@ -201,7 +230,11 @@ Resultado<void> Historial::AbrirConexion() {
                              .arg(NombreArchivo)};
         }
     }
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+    // WAL needs memory shared by every program using the file, which a
+    // folder shared over the network cannot give the classroom's machines:
+    // there the history keeps SQLite's rollback journal.
+    if (!q.exec(CarpetaEnRed(carpeta_) ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                       : QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
         return Fallar(abrir, q.lastError());
     if (auto m = Migrar(version); !m) return m;
