@@ -1,6 +1,7 @@
 #include "history/Historial.h"
 #include "history/LineaTeclasDebiles.h"
 #include "history/ResumenClase.h"
+#include "tests/support/Archivos.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 namespace {
+
+using prueba::Leer;
 
 FichaAlumno Ficha(const QString& nombre, const QString& apellidos, int prueba = 0, int nivel = 1, int ejercicio = 1) {
     FichaAlumno f = FichaAlumno::Nueva(nombre, apellidos, {}, {}, {}, {}, QStringLiteral("1-2-2026"));
@@ -35,11 +38,6 @@ ResultadoHistorial Res(int ppm, int porcenError, ModoResultado modo = ModoResult
     r.Ppm = ppm;
     r.PorcenError = porcenError;
     return r;
-}
-
-QByteArray Bytes(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A second program on the same file, for locks and for looking inside.
@@ -160,15 +158,15 @@ private slots:
             OtraConexion otra(ruta);
             QVERIFY(otra.Ejecutar(preparar));
         }
-        const QByteArray antes = Bytes(ruta);
+        const QByteArray antes = Leer(ruta);
         Historial h(dir.path());
         const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
         QVERIFY(!r.Correcto());
         QVERIFY2(r.Error().contains(motivo), qPrintable(r.Error()));
         QVERIFY(!h.AltaAlumno(1, Ficha("Ana", "Ruiz")).Correcto());
         QVERIFY(!h.Resultados(1, Ficha("Ana", "Ruiz")).Correcto());
-        QCOMPARE(Bytes(ruta), antes);
-        QVERIFY(!QFile::exists(ruta + "-wal") || Bytes(ruta + "-wal").isEmpty());
+        QCOMPARE(Leer(ruta), antes);
+        QVERIFY(!QFile::exists(ruta + "-wal") || Leer(ruta + "-wal").isEmpty());
     }
 
     // A symbolic link planted in the shared folder, to a missing file or to
@@ -187,14 +185,14 @@ private slots:
             QVERIFY(ajeno.Anotar(1, Ficha("Eva", "Gil"), Res(100, 2)).Correcto());
             QVERIFY(QFile::rename(otra.filePath(Historial::NombreArchivo), destino));
         }
-        const QByteArray antes = Bytes(destino);
+        const QByteArray antes = Leer(destino);
         QVERIFY(QFile::link(destino, dir.filePath(Historial::NombreArchivo)));
         Historial h(dir.path());
         const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
         QVERIFY(!r.Correcto());
         QVERIFY2(r.Error().contains(QStringLiteral("no es un archivo normal")), qPrintable(r.Error()));
         QCOMPARE(QFile::exists(destino), destinoExiste);
-        QCOMPARE(Bytes(destino), antes);
+        QCOMPARE(Leer(destino), antes);
     }
 
     void bloqueadoPorOtroPrograma() {
@@ -248,8 +246,8 @@ private slots:
         }
         int estado = 0;
         QCOMPARE(waitpid(hijo, &estado, 0), hijo);
-        const QList<QByteArray> partes = Bytes(informe).split('\n');
-        QVERIFY2(partes.size() == 2, qPrintable(QStringLiteral("estado %1: %2").arg(estado).arg(QString::fromUtf8(Bytes(informe)))));
+        const QList<QByteArray> partes = Leer(informe).split('\n');
+        QVERIFY2(partes.size() == 2, qPrintable(QStringLiteral("estado %1: %2").arg(estado).arg(QString::fromUtf8(Leer(informe)))));
         const QString error = QString::fromUtf8(partes[1]);
         QVERIFY2(error.contains("disco"), qPrintable(error));
         Historial h(dir.path());

@@ -1,4 +1,5 @@
 #include "platform/EscrituraSegura.h"
+#include "tests/support/Archivos.h"
 #include "tests/support/EnHijo.h"
 
 #include <QDir>
@@ -16,16 +17,8 @@ using EscrituraSegura::Lectura;
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile archivo(ruta);
-    QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(archivo.write(bytes), bytes.size());
-}
+using prueba::Leer;
+using prueba::Escribir;
 
 mode_t Modo(const QString& ruta) {
     struct stat estado {};

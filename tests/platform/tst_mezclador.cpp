@@ -1,6 +1,7 @@
 #include "platform/EscritorioQt.h"
 #include "platform/Mezclador.h"
 #include "platform/SonidoWav.h"
+#include "tests/support/Archivos.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,8 @@
 #include <thread>
 
 namespace {
+
+using prueba::Escribir;
 
 template <typename T>
 QByteArray Bytes(std::initializer_list<T> valores) {
@@ -82,12 +85,6 @@ QByteArray Seno(double hz, int tasa, int n) {
         b += Muestras16({v});
     }
     return b;
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 }  // namespace

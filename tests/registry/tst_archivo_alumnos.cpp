@@ -2,6 +2,7 @@
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Verificadores.h"
+#include "tests/support/Archivos.h"
 #include "tests/support/EnHijo.h"
 
 #include <QDir>
@@ -16,6 +17,9 @@
 
 namespace {
 
+using prueba::Leer;
+using prueba::Escribir;
+
 constexpr int kFicha = FichaAlumno::Longitud;
 constexpr int kRanura = Verificadores::TamanoRanura;
 constexpr int kAlumnosFijos = 4;  // students with a ready-made verifier
@@ -27,18 +31,6 @@ FichaAlumno Alumno(int k) {
 }
 
 QString Clave(int k) { return QStringLiteral("clave%1").arg(k); }
-
-QByteArray Leer(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) return {};
-    return archivo.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile archivo(ruta);
-    QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(archivo.write(bytes), bytes.size());
-}
 
 // Every entry of the folder with its bytes, to show that a refused operation
 // wrote nothing.

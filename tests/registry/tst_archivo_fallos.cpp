@@ -7,6 +7,7 @@
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Verificadores.h"
+#include "tests/support/Archivos.h"
 #include "tests/support/EnHijo.h"
 #include "tests/support/FalloEscritura.h"
 
@@ -20,6 +21,8 @@
 
 namespace {
 
+using prueba::Leer;
+
 constexpr int kFicha = FichaAlumno::Longitud;
 
 FichaAlumno Alumno(int k) {
@@ -29,11 +32,6 @@ FichaAlumno Alumno(int k) {
 }
 
 QString Clave(int k) { return QStringLiteral("clave%1").arg(k); }
-
-QByteArray Leer(const QString& ruta) {
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
-}
 
 void Escribir(const QString& ruta, const QByteArray& bytes) {
     QFile archivo(ruta);

@@ -7,6 +7,7 @@
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
 #include "registry/CerrojoCarpeta.h"
+#include "tests/support/Archivos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,17 +23,8 @@
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) return {};
-    return archivo.readAll();
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile archivo(ruta);
-    QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(archivo.write(bytes), bytes.size());
-}
+using prueba::Leer;
+using prueba::Escribir;
 
 QStringList Entradas(const QString& carpeta) {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);

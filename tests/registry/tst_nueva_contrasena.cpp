@@ -4,6 +4,7 @@
 
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
+#include "tests/support/Archivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,16 +14,8 @@
 
 namespace {
 
-QByteArray Leer(const QString& ruta) {
-    QFile archivo(ruta);
-    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
-}
-
-void Escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile archivo(ruta);
-    QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(archivo.write(bytes), bytes.size());
-}
+using prueba::Leer;
+using prueba::Escribir;
 
 }  // namespace
 
