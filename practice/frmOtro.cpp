@@ -144,8 +144,7 @@ void frmOtro::Cargar() {
     frmLista& lista = *ctx_.lista;
     // A student past the exercises practises from level 27 on; the list keeps
     // these values even if the choice is cancelled.
-    const QString etapa = lista.lblNivelL->text();
-    if (etapa == QLatin1String("M") || etapa == QLatin1String("PV")) {
+    if (lista.CursoCompletado() || lista.EnPruebasDeVelocidad()) {
         lista.LNivel = QStringLiteral("27");
         lista.LEjercicio = QStringLiteral("3");
     }

@@ -569,6 +569,8 @@ void frmLista::AbrirPracticaVelocidad() {
 }
 
 void frmLista::MostrarCursoCompletado() { lblNivelL->setText(QStringLiteral("M")); }
+bool frmLista::CursoCompletado() const { return lblNivelL->text() == QLatin1String("M"); }
+bool frmLista::EnPruebasDeVelocidad() const { return lblNivelL->text() == QLatin1String("PV"); }
 
 void frmLista::MostrarError(const QString& texto) {
     ctx_.escritorio.Pitido();

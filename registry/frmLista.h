@@ -32,6 +32,10 @@ public:
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
     // The selected student has just passed the last speed test: "M".
     void MostrarCursoCompletado();
+    // The selected student's stage as the level box shows it: the whole
+    // course done ("M"), or the speed tests ("PV").
+    bool CursoCompletado() const;
+    bool EnPruebasDeVelocidad() const;
     // The selected student's record as read at selection.
     const FichaAlumno& FichaSeleccionada() const { return seleccionada_; }
     // The keys go back to the password box (after a practice window).

@@ -102,7 +102,7 @@ frmPruebas::~frmPruebas() = default;
 
 frmMecanografia& frmPruebas::Principal() const { return *ctx_.principal; }
 bool frmPruebas::Practica() const { return ctx_.lista && ctx_.lista->Practica; }
-bool frmPruebas::Mecanografo() const { return ctx_.lista && ctx_.lista->lblNivelL->text() == QStringLiteral("M"); }
+bool frmPruebas::Mecanografo() const { return ctx_.lista && ctx_.lista->CursoCompletado(); }
 
 void frmPruebas::crearControles() {
     setWindowTitle(QStringLiteral("Curso de Mecanografía Pulsaria 2.0 (pruebas de velocidad)"));
