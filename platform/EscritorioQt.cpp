@@ -131,10 +131,15 @@ bool EscritorioQt::ImprimirDocumento(QWidget* padre, const QString& titulo, cons
     impresora.setDocName(titulo);
     QPrintDialog dialogo(&impresora, padre);
     if (dialogo.exec() != QDialog::Accepted) return false;
+    PintarDocumento(impresora, html);
+    return true;
+}
+
+bool EscritorioQt::PintarDocumento(QPrinter& impresora, const QString& html) {
     QTextDocument documento;
     documento.setHtml(html);
     documento.print(&impresora);
-    return true;
+    return impresora.printerState() != QPrinter::Error;
 }
 
 QString EscritorioQt::ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& nombre,

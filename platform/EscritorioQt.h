@@ -43,6 +43,9 @@ public:
     // The window's image on a printer already chosen, its text and lines as
     // vectors; false when the printer cannot be drawn on.
     static bool PintarVentana(QPrinter& impresora, QWidget& ventana);
+    // A rich-text document of any length on a printer already chosen; false
+    // when the printer could not take it.
+    static bool PintarDocumento(QPrinter& impresora, const QString& html);
 
 private:
     // Loads a file once; its reason when it is there but cannot be read.

@@ -5,6 +5,7 @@
 #include "history/MapaCalor.h"
 #include "history/frmProgresos.h"
 #include "history/frmResumenClase.h"
+#include "platform/EscritorioQt.h"
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
 #include "practice/frmPersonal.h"
@@ -16,6 +17,7 @@
 #include "tests/support/Teclado.h"
 
 #include <QChartView>
+#include <QPrinter>
 #include <QValueAxis>
 #include <QHeaderView>
 #include <QLineSeries>
@@ -508,6 +510,28 @@ private slots:
         QCOMPARE(b.escritorio.documentos.size(), 1);
         QVERIFY(b.escritorio.documentos[0].contains("<td>Luis Gil</td>"));
         QVERIFY(!b.escritorio.documentos[0].contains("1-2-2026"));  // nothing of the card but the name
+    }
+
+    // The overview reaches a real PDF printer as text, every student on it.
+    void resumenImpreso() {
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 5, 2);
+        b.Alta("Luis", "Gil", "clave2", 30, 3, 4);
+        frmResumenClase v(b.ctx, nullptr);
+        QVERIFY(v.Cargado());
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(b.Ruta("clase.pdf"));
+        QVERIFY(EscritorioQt::PintarDocumento(impresora, v.Html()));
+        const QByteArray bytes = b.Leer("clase.pdf");
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.contains("/Type /Page"));
+        QVERIFY2(!bytes.contains("/Subtype /Image"), "the overview was printed as a picture");
+        // A file the printer cannot write is a failure, not a printed page.
+        QPrinter imposible(QPrinter::HighResolution);
+        imposible.setOutputFormat(QPrinter::PdfFormat);
+        imposible.setOutputFileName(b.Ruta("no/existe/clase.pdf"));
+        QVERIFY(!EscritorioQt::PintarDocumento(imposible, v.Html()));
     }
 
     // A history that cannot be written: said once, and the course and the
