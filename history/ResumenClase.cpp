@@ -1,5 +1,7 @@
 #include "history/ResumenClase.h"
 
+#include "platform/EscrituraSegura.h"
+
 #include <cmath>
 
 QStringList FilaResumen::Celdas() const {
@@ -75,6 +77,12 @@ QByteArray Csv(const QList<FilaResumen>& filas) {
     linea(Encabezados());
     for (const FilaResumen& f : filas) linea(f.Celdas());
     return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+}
+
+Resultado<void> GuardarCsv(const QString& ruta, const QList<FilaResumen>& filas) {
+    QString error;
+    if (!EscrituraSegura::Reemplazar(ruta, Csv(filas), &error)) return Fallo{error};
+    return {};
 }
 
 }  // namespace ResumenClase

@@ -34,6 +34,9 @@ QList<FilaResumen> Filas(const QList<FichaAlumno>& fichas, const QHash<int, Resu
 // '"' or a line break. A cell that a spreadsheet would take for a formula
 // starts with "'".
 QByteArray Csv(const QList<FilaResumen>& filas);
+// Writes that CSV to `ruta`, replacing the file whole; on failure the file is
+// as it was and the reason is given in Spanish.
+Resultado<void> GuardarCsv(const QString& ruta, const QList<FilaResumen>& filas);
 // A number with a decimal comma when it has halves ("107,5").
 QString Numero(double valor);
 

@@ -7,7 +7,6 @@
 #include "platform/Twips.h"
 #include "registry/ArchivoAlumnos.h"
 
-#include <QFile>
 #include <QHeaderView>
 
 frmResumenClase::frmResumenClase(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
@@ -110,16 +109,11 @@ void frmResumenClase::Exportar() {
         QStringLiteral("Resumen de la clase %1.csv").arg(ctx_.escritorio.Hoy().toString(QStringLiteral("d-M-yyyy"))),
         QStringLiteral("Hoja de cálculo CSV (*.csv)"));
     if (ruta.isEmpty()) return;
-    QFile archivo(ruta);
-    const QByteArray csv = ResumenClase::Csv(filas_);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || archivo.write(csv) != csv.size() ||
-        !archivo.flush()) {
+    if (const auto r = ResumenClase::GuardarCsv(ruta, filas_); !r) {
         ctx_.escritorio.Pitido();
-        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Resumen de la clase"),
-                                QStringLiteral("No se ha podido guardar el archivo %1.").arg(ruta));
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Resumen de la clase"), r.Error());
         return;
     }
-    archivo.close();
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Resumen de la clase"),
                             QStringLiteral("El resumen se ha guardado en %1.").arg(ruta));
 }

@@ -2,6 +2,7 @@
 #include "history/LineaTeclasDebiles.h"
 #include "history/ResumenClase.h"
 #include "tests/support/Archivos.h"
+#include "tests/support/EnHijo.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -9,11 +10,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -221,34 +217,27 @@ private slots:
             Historial h(dir.path());
             QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
         }
-        const QString informe = dir.filePath("informe.txt");
-        const pid_t hijo = fork();
-        if (hijo == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limite{256 * 1024, 256 * 1024};
-            setrlimit(RLIMIT_FSIZE, &limite);
-            Historial h(dir.path());
-            int escritos = 1;
-            QString error;
-            for (int i = 0; i < 5000 && error.isEmpty(); ++i) {
-                ResultadoHistorial r = Res(100 + i % 50, 2);
-                for (int c = 0; c < 150; ++c) r.Teclas.Anotar(QChar(char16_t(0x21 + c)), QChar(char16_t(0x21 + (c + i) % 150)));
-                const auto a = h.Anotar(1, ana, r);
-                if (a)
-                    ++escritos;
-                else
-                    error = a.Error();
-            }
-            QFile f(informe);
-            if (f.open(QIODevice::WriteOnly)) f.write(QByteArray::number(escritos) + '\n' + error.toUtf8());
-            f.close();
-            _exit(0);
-        }
-        int estado = 0;
-        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
-        const QList<QByteArray> partes = Leer(informe).split('\n');
-        QVERIFY2(partes.size() == 2, qPrintable(QStringLiteral("estado %1: %2").arg(estado).arg(QString::fromUtf8(Leer(informe)))));
-        const QString error = QString::fromUtf8(partes[1]);
+        const SalidaHijo salida = EnHijo(
+            [&] {
+                Historial h(dir.path());
+                int escritos = 1;
+                QString error;
+                for (int i = 0; i < 5000 && error.isEmpty(); ++i) {
+                    ResultadoHistorial r = Res(100 + i % 50, 2);
+                    for (int c = 0; c < 150; ++c)
+                        r.Teclas.Anotar(QChar(char16_t(0x21 + c)), QChar(char16_t(0x21 + (c + i) % 150)));
+                    const auto a = h.Anotar(1, ana, r);
+                    if (a)
+                        ++escritos;
+                    else
+                        error = a.Error();
+                }
+                return QString::number(escritos) + '\n' + error;
+            },
+            120, 256 * 1024);
+        const QStringList partes = salida.texto.split('\n');
+        QVERIFY2(salida.termino && partes.size() == 2, qPrintable(salida.texto));
+        const QString error = partes[1];
         QVERIFY2(error.contains("disco"), qPrintable(error));
         Historial h(dir.path());
         const auto leidos = h.Resultados(1, ana);
@@ -256,6 +245,27 @@ private slots:
         QCOMPARE(leidos->size(), partes[0].toInt());
         OtraConexion otra(dir.filePath(Historial::NombreArchivo));
         QCOMPARE(otra.Valor("PRAGMA integrity_check").toString(), "ok");
+    }
+
+    // The overview's CSV on a disk that takes no more: the reason is told and
+    // the file exported before is left whole.
+    void csvEnDiscoLleno() {
+        QTemporaryDir dir;
+        QList<FilaResumen> filas;
+        for (int i = 1; i <= 200; ++i) filas.append({i, QStringLiteral("Alumno %1").arg(i), "5", "2", 0, {}, {}, {}});
+        const QString ruta = dir.filePath("clase.csv");
+        QVERIFY(ResumenClase::GuardarCsv(ruta, filas.mid(0, 2)).Correcto());
+        const QByteArray antes = Leer(ruta);
+        const SalidaHijo salida = EnHijo(
+            [&] {
+                const auto r = ResumenClase::GuardarCsv(ruta, filas);
+                return r ? QStringLiteral("grabado") : r.Error();
+            },
+            60, 1024);
+        QVERIFY(salida.termino);
+        QVERIFY2(salida.texto.contains("clase.csv") && salida.texto != "grabado", qPrintable(salida.texto));
+        QCOMPARE(Leer(ruta), antes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"clase.csv"});  // no temporary left
     }
 
     // An older file is brought up to date in place, keeping what it holds.
