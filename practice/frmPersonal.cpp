@@ -126,8 +126,12 @@ void frmPersonal::conectar() {
     connect(cmdArchivar, &QPushButton::clicked, this, &frmPersonal::Archivar);
     connect(cmdLista, &QPushButton::clicked, this, &frmPersonal::Lista);
     connect(cmdCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(lstArchivados, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { ListaClic(lstArchivados->row(item)); });
+    // The chosen entry follows the current row however it moves (mouse, arrows,
+    // Home/End, page keys). The view selects the row it moved to after telling
+    // of the move, so a selection left on the heading is put right too.
+    connect(lstArchivados, &QListWidget::currentRowChanged, this, &frmPersonal::ListaClic);
+    connect(lstArchivados, &QListWidget::itemSelectionChanged, this,
+            [this] { ListaClic(lstArchivados->currentRow()); });
     connect(cmdInsertar, &QPushButton::clicked, this, &frmPersonal::Insertar);
     connect(cmdBorrar, &QPushButton::clicked, this, &frmPersonal::Borrar);
     connect(cmdCerrar, &QPushButton::clicked, this, &frmPersonal::Cerrar);
@@ -161,34 +165,62 @@ void frmPersonal::VistaLista(bool lista) {
         w->setVisible(lista);
         if (lista) w->raise();
     }
-    // The entry view's buttons lie under the list's own.
-    for (QWidget* w : {cmdCopiar, cmdArchivar, cmdLista, cmdCancelar, picAyuda}) w->setVisible(!lista);
+    // The entry view lies under the list: hidden, so that Tab never lands in
+    // a control the student cannot see.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtPersonal, Label2, lblTiemPerso, vsbTiempoper, Label3,
+                                                      lblPorcenPerso, vsbPorcenerrorper, cmdCopiar, cmdArchivar,
+                                                      cmdLista, cmdCancelar, picAyuda})
+        w->setVisible(!lista);
 }
 
 // ---- Keys ----------------------------------------------------------------------
 
 bool frmPersonal::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress) {
+    switch (evento->type()) {
+    case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_F1) {
             ayuda::DesdeF1(ctx_, this, tema::Personalizado, {this, ctx_.principal});
             return true;
         }
-        const QString texto = tecla->text();
-        if (objeto == txtPersonal && !texto.isEmpty() && texto.at(0).isPrint() && !GuardaMayusculas()) return true;
-    } else if (evento->type() == QEvent::InputMethod && objeto == txtPersonal) {
+        // Every key weighs the guard, so switching Caps Lock off lifts it at
+        // once; a key that would change the box is refused while it is on.
+        const bool alCuadro = objeto == txtPersonal && CambiaCaja(*tecla);
+        if (!GuardaMayusculas(alCuadro)) return true;
+        break;
+    }
+    case QEvent::KeyRelease:
+        GuardaMayusculas(false);
+        break;
+    case QEvent::InputMethod:
         // Characters composed by the desktop (a dead key, then a vowel).
-        if (!static_cast<QInputMethodEvent*>(evento)->commitString().isEmpty() && !GuardaMayusculas()) return true;
+        if (objeto == txtPersonal && !static_cast<QInputMethodEvent*>(evento)->commitString().isEmpty() &&
+            !GuardaMayusculas(true))
+            return true;
+        break;
+    case QEvent::WindowActivate:
+        // Caps Lock may have been switched off in another window.
+        if (objeto == this) GuardaMayusculas(false);
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(objeto, evento);
 }
 
-bool frmPersonal::GuardaMayusculas() {
+// A character, or a key that deletes one.
+bool frmPersonal::CambiaCaja(const QKeyEvent& tecla) {
+    if (tecla.key() == Qt::Key_Backspace || tecla.key() == Qt::Key_Delete) return true;
+    const QString texto = tecla.text();
+    return !texto.isEmpty() && texto.at(0).isPrint();
+}
+
+bool frmPersonal::GuardaMayusculas(bool alCuadro) {
     if (ctx_.escritorio.MayusculasActivas()) {
-        ctx_.escritorio.Pitido();
+        if (alCuadro) ctx_.escritorio.Pitido();
         lblAviBloq->show();
         txtPersonal->setReadOnly(true);
-        return false;
+        return !alCuadro;
     }
     txtPersonal->setReadOnly(false);
     lblAviBloq->hide();
@@ -256,7 +288,8 @@ void frmPersonal::Lista() {
 }
 
 void frmPersonal::ListaClic(int fila) {
-    entrada_ = fila < 1 ? 1 : fila;  // the heading stands for the first line
+    // The heading (and a row gone from a list reloaded meanwhile) stands for the first line.
+    entrada_ = fila < 1 || fila >= lstArchivados->count() ? 1 : fila;
     {
         const QSignalBlocker bloqueo(lstArchivados);
         lstArchivados->setCurrentRow(entrada_);
@@ -265,7 +298,7 @@ void frmPersonal::ListaClic(int fila) {
 }
 
 void frmPersonal::Insertar() {
-    const QListWidgetItem* item = lstArchivados->currentItem();
+    const QListWidgetItem* item = lstArchivados->item(entrada_);
     if (!item || item->text().isEmpty()) {
         ctx_.escritorio.Mensaje(this, Escritorio::Icono::Advertencia, QStringLiteral("Selección"),
                                 QStringLiteral("No has seleccionado el ejercicio."));

@@ -8,6 +8,7 @@
 
 struct Contexto;
 class BarraLimite;
+class QKeyEvent;
 
 // "Ejercicio personalizado": a model line of the student's own, 55 characters,
 // with limits of his choice; the lines can be kept in the shared archive,
@@ -52,8 +53,10 @@ private:
     void Copiar();
     void CambioTiempo(int minutos);
     void CambioPorcentaje(int porcentaje);
-    // True when the key may reach the entry box (Caps Lock is off).
-    bool GuardaMayusculas();
+    // Shows or lifts the Caps Lock guard. False when a key meant for the
+    // entry box (`alCuadro`) must be refused; that refusal beeps.
+    bool GuardaMayusculas(bool alCuadro);
+    static bool CambiaCaja(const QKeyEvent& tecla);
     void Normalizar();
     void VistaLista(bool lista);
     void MostrarError(const QString& texto);
