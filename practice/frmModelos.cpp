@@ -105,10 +105,10 @@ void frmModelos::crearControles() {
 void frmModelos::conectar() {
     for (int i = 1; i <= 5; ++i) {
         if (!lstModelo[i]) continue;
-        connect(lstModelo[i], &QListWidget::itemClicked, this, [this, i] {
-            listaSeleccionada_ = i;
-            cmdCopiar->setFocus();
-        });
+        // The line chosen by mouse or keyboard is the selected one; a click
+        // also sends the focus on to COPIAR.
+        connect(lstModelo[i], &QListWidget::itemSelectionChanged, this, [this, i] { SeleccionCambiada(i); });
+        connect(lstModelo[i], &QListWidget::itemClicked, this, [this] { cmdCopiar->setFocus(); });
     }
     connect(vsbTiempocomple, &BarraLimite::Cambio, this, &frmModelos::CambioTiempo);
     connect(vsbPorcenerrorcomple, &BarraLimite::Cambio, this, &frmModelos::CambioPorcentaje);
@@ -121,6 +121,18 @@ void frmModelos::conectar() {
 void frmModelos::Cargar() {
     listaSeleccionada_ = 0;
     Limites::PonerIniciales(*ctx_.principal);
+}
+
+// One line chosen in the whole window: a line chosen in one list clears the
+// others, so what is highlighted is what COPIAR hands over.
+void frmModelos::SeleccionCambiada(int lista) {
+    if (lstModelo[lista]->selectedItems().isEmpty()) {
+        if (listaSeleccionada_ == lista) listaSeleccionada_ = 0;
+        return;
+    }
+    listaSeleccionada_ = lista;
+    for (int i = 1; i <= 5; ++i)
+        if (i != lista && lstModelo[i]) lstModelo[i]->clearSelection();
 }
 
 void frmModelos::CambioTiempo(int minutos) {
@@ -144,7 +156,7 @@ void frmModelos::Copiar() {
         cmdCopiar->setFocus();
         return;
     }
-    const QListWidgetItem* linea = lstModelo[listaSeleccionada_]->currentItem();
+    const QListWidgetItem* linea = lstModelo[listaSeleccionada_]->selectedItems().value(0);
     ctx_.lista->PonerEstadoPractica(QStringLiteral("C"), QStringLiteral("C"));
     frmMecanografia& p = *ctx_.principal;
     p.complemen = true;

@@ -29,7 +29,7 @@ public:
     BarraLimite* vsbPorcenerrorcomple = nullptr;
     QPushButton *cmdCopiar = nullptr, *cmdCancelar = nullptr, *picAyuda = nullptr;
 
-    // The list box clicked last, 1..5; 0 while none has been.
+    // The list box whose line is chosen, 1..5; 0 while none is.
     int ListaSeleccionada() const { return listaSeleccionada_; }
 
 protected:
@@ -43,6 +43,7 @@ private:
     void CambioTiempo(int minutos);
     void CambioPorcentaje(int porcentaje);
     void Copiar();
+    void SeleccionCambiada(int lista);
 
     Contexto& ctx_;
     int listaSeleccionada_ = 0;
