@@ -304,6 +304,10 @@ int frmPruebas::Abrir() {
     ReiniciarLineas();
 
     if (Practica()) {
+        // The student came to practise: the strip says so even before a test
+        // is chosen, and while none is when the choice is cancelled.
+        txtRepeticion->show();
+        txtRepeticion->raise();
         Label5->setText(QStringLiteral("Práctica"));
         lblPruebaP->setText(QStringLiteral(" "));
         txtComposicion[1]->setEnabled(false);
