@@ -314,6 +314,68 @@ private slots:
         });
     }
 
+    // A line chosen with the keys is chosen as one clicked is: the arrows,
+    // Home and End in a list choose its line, and a line chosen in one list
+    // clears the others, so COPIAR hands over the one line highlighted. The
+    // focus alone chooses nothing.
+    // Steps: "<list> clic <row>", "<list> <key>" (after giving the list the
+    // focus as Tab would).
+    void modelos_teclado_data() {
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<int>("lista");  // 0: refused
+        QTest::addColumn<int>("linea");
+        QTest::newRow("arrows only") << QStringList{"3 Down", "3 Down"} << 3 << 3;
+        QTest::newRow("Up back to the first line") << QStringList{"1 Down", "1 Up"} << 1 << 1;
+        QTest::newRow("End") << QStringList{"2 End"} << 2 << 10;
+        QTest::newRow("clicked in 2, arrows in 4") << QStringList{"2 clic 3", "4 Down"} << 4 << 2;
+        QTest::newRow("arrows in 1, clicked in 5") << QStringList{"1 Down", "5 clic 0"} << 5 << 1;
+        QTest::newRow("arrows in 4, back to 2") << QStringList{"2 Down", "4 End", "2 Up"} << 2 << 1;
+        QTest::newRow("the focus only") << QStringList{"1 Tab"} << 0 << 0;
+    }
+    void modelos_teclado() {
+        QFETCH(QStringList, pasos);
+        QFETCH(int, lista);
+        QFETCH(int, linea);
+        BancoPractica b;
+        frmMecanografia& p = b.principal;
+        b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) {
+            m.activateWindow();  // focus changes reach the lists as on a desktop
+            QVERIFY(QTest::qWaitForWindowActive(&m));
+            for (const QString& paso : pasos) {
+                const QStringList partes = paso.split(u' ');
+                QListWidget* l = m.lstModelo[partes[0].toInt()];
+                if (partes[1] == QLatin1String("clic")) {
+                    ClicFila(l, partes[2].toInt());
+                    continue;
+                }
+                l->setFocus(Qt::TabFocusReason);
+                const QHash<QString, Qt::Key> teclas{{"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},
+                                                      {"End", Qt::Key_End}, {"Home", Qt::Key_Home}};
+                if (teclas.contains(partes[1])) QTest::keyClick(l, teclas[partes[1]]);
+            }
+            QCOMPARE(m.ListaSeleccionada(), lista);
+            for (int i = 1; i <= 5; ++i)
+                QCOMPARE(m.lstModelo[i]->selectedItems().size(), i == lista ? 1 : 0);
+            m.cmdCopiar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(m.cmdCopiar, Qt::Key_Space);
+            QCOMPARE(m.isVisible(), lista == 0);
+            if (m.isVisible()) m.reject();
+        });
+        b.EnLista(1, "clave1", [&](frmLista& l) {
+            QTest::mouseClick(l.cmdComplementario, Qt::LeftButton);
+            QCOMPARE(p.complemen, lista != 0);
+            if (lista != 0)
+                QCOMPARE(p.textocomplementario,
+                         QString(Contenido::LineaComplementaria(lista, linea)).replace("&", "&&"));
+        });
+        if (lista == 0) {
+            QCOMPARE(b.escritorio.mensajes.size(), 1);
+            QCOMPARE(b.escritorio.mensajes[0].texto, "Selecciona un modelo.");
+        } else {
+            QVERIFY(b.escritorio.mensajes.isEmpty());
+        }
+    }
+
     // The limit bars of both windows: singular and plural captions, the
     // seconds of the time bar, the error limit one step above what is shown.
     void barras_data() {
@@ -507,6 +569,70 @@ private slots:
         QCOMPARE(b.escritorio.mensajes.size(), 0);
     }
 
+    // The chosen entry follows the list's current row whichever key moves it,
+    // the heading standing for entry 1; the tooltip, INSERTAR and BORRAR all
+    // take that entry. Keys go to the real list, which has the focus after
+    // LISTA; the archive is checked byte for byte after BORRAR.
+    void lista_teclado_data() {
+        QTest::addColumn<QList<int>>("teclas");
+        QTest::addColumn<int>("entrada");
+        QTest::addColumn<bool>("borrar");  // else INSERTAR
+        const struct {
+            const char* nombre;
+            QList<int> teclas;
+            int entrada;
+        } casos[] = {
+            {"Down", {Qt::Key_Down}, 2},
+            {"Down Down Up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 2},
+            {"Up onto the heading", {Qt::Key_Up}, 1},
+            {"Down Up Up", {Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}, 1},
+            {"End", {Qt::Key_End}, 4},
+            {"End Home", {Qt::Key_End, Qt::Key_Home}, 1},
+            {"PgDn", {Qt::Key_PageDown}, 4},
+            {"End PgUp", {Qt::Key_End, Qt::Key_PageUp}, 1},
+        };
+        for (const auto& c : casos)
+            for (bool borrar : {false, true})
+                QTest::addRow("%s, %s", c.nombre, borrar ? "BORRAR" : "INSERTAR") << c.teclas << c.entrada << borrar;
+    }
+    void lista_teclado() {
+        QFETCH(QList<int>, teclas);
+        QFETCH(int, entrada);
+        QFETCH(bool, borrar);
+        BancoPractica b;
+        b.Archivo(Registros({1, 2, 3, 4}), 4);
+        b.escritorio.respuestas = {true};
+        b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
+            QTest::keyClick(w.txtPersonal, Qt::Key_Return);  // LISTA
+            QCOMPARE(w.focusWidget(), w.lstArchivados);
+            for (int tecla : teclas) QTest::keyClick(w.lstArchivados, Qt::Key(tecla));
+            QCOMPARE(w.EntradaSeleccionada(), entrada);
+            QCOMPARE(w.lstArchivados->currentRow(), entrada);
+            QCOMPARE(w.lstArchivados->selectedItems(), QList<QListWidgetItem*>{w.lstArchivados->item(entrada)});
+            QCOMPARE(w.lstArchivados->toolTip(), QStringLiteral("EJERCICIO SELECCIONADO: %1").arg(entrada));
+            if (borrar) {
+                QTest::mouseClick(w.cmdBorrar, Qt::LeftButton);
+                QVERIFY(!w.isVisible());
+            } else {
+                QTest::mouseClick(w.cmdInsertar, Qt::LeftButton);
+                QCOMPARE(w.txtPersonal->text(), Renglon(entrada));
+                w.reject();
+            }
+        });
+        b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
+        QList<int> quedan{1, 2, 3, 4};
+        if (borrar) {
+            QCOMPARE(b.escritorio.preguntas,
+                     QStringList{QStringLiteral("Confirmación|¿Quieres borrar el ejercicio número %1?").arg(entrada)});
+            quedan.removeAt(entrada - 1);
+            quedan << 4;  // the last record stays behind the new count
+        }
+        QByteArray listap;
+        for (int n : quedan) listap += Renglon(n).toLatin1();
+        QCOMPARE(b.Leer("Listap.rnd"), listap);
+        QCOMPARE(b.Leer("Ultimop.dat"), borrar ? QByteArray(" 3 \r\n") : QByteArray(" 4 \r\n"));
+    }
+
     // BORRAR asks first; Yes moves the later lines down, lowers the count and
     // closes the window; No changes nothing.
     void borrar_data() {
@@ -542,26 +668,51 @@ private slots:
         QCOMPARE(b.Leer("Ultimop.dat"), ultimop);
     }
 
-    // Caps Lock on: a character key beeps, shows the warning and enters
-    // nothing; with Caps Lock off the key goes in and the warning goes away.
+    // Caps Lock on: a key that would change the box (a character, composed or
+    // not, Backspace, Delete) beeps, shows the warning and changes nothing;
+    // any other key of the window shows the warning without a beep. The first
+    // key of any kind once Caps Lock is off, its own release included, lifts
+    // the guard, and the box takes keys again.
     void mayusculas() {
         BancoPractica b;
         b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
             QVERIFY(w.lblAviBloq->isHidden());
             QCOMPARE(w.lblAviBloq->text(), QStringLiteral("No está permitido el uso de la tecla Bloqueo Mayúsculas. "
                                                           "Debes desactivarla para poder continuar."));
+            teclado::Escribir(w.txtPersonal, "ab");
             b.escritorio.mayusculas = true;
             teclado::Escribir(w.txtPersonal, "A");
             teclado::Componer(w.txtPersonal, QStringLiteral("É"));
-            QCOMPARE(w.txtPersonal->text(), QString());
+            teclado::Pulsar(w.txtPersonal, Qt::Key_Backspace);
+            teclado::Pulsar(w.txtPersonal, Qt::Key_Home);
+            teclado::Pulsar(w.txtPersonal, Qt::Key_Delete);
+            QCOMPARE(w.txtPersonal->text(), QStringLiteral("ab"));
             QVERIFY(w.lblAviBloq->isVisible());
-            QCOMPARE(b.escritorio.pitidos, 2);
+            QCOMPARE(b.escritorio.pitidos, 4);
+
+            // Caps Lock goes off: its own key lifts the guard.
             b.escritorio.mayusculas = false;
+            teclado::Pulsar(w.txtPersonal, Qt::Key_CapsLock);
+            QVERIFY(w.lblAviBloq->isHidden());
+            QVERIFY(!w.txtPersonal->isReadOnly());
+            teclado::Pulsar(w.txtPersonal, Qt::Key_End);
+            teclado::Pulsar(w.txtPersonal, Qt::Key_Backspace);
             teclado::Escribir(w.txtPersonal, "a");
             teclado::Componer(w.txtPersonal, QStringLiteral("é"));
-            QCOMPARE(w.txtPersonal->text(), QStringLiteral("aé"));
+            QCOMPARE(w.txtPersonal->text(), QStringLiteral("aaé"));
+            QCOMPARE(b.escritorio.pitidos, 4);
+
+            // On a button: the warning comes and goes with the key, no beep.
+            b.escritorio.mayusculas = true;
+            teclado::Pulsar(w.cmdArchivar, Qt::Key_Shift);
+            QVERIFY(w.lblAviBloq->isVisible());
+            QVERIFY(w.txtPersonal->isReadOnly());
+            b.escritorio.mayusculas = false;
+            teclado::Pulsar(w.cmdArchivar, Qt::Key_Shift);
             QVERIFY(w.lblAviBloq->isHidden());
-            QCOMPARE(b.escritorio.pitidos, 2);
+            QVERIFY(!w.txtPersonal->isReadOnly());
+            QCOMPARE(b.escritorio.pitidos, 4);
+            QCOMPARE(w.txtPersonal->text(), QStringLiteral("aaé"));
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
     }

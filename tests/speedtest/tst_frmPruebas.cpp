@@ -8,6 +8,7 @@
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
 #include "platform/EscritorioQt.h"
+#include "platform/Numeros.h"
 
 #include <QPrinter>
 
@@ -409,6 +410,40 @@ private slots:
         QCOMPARE(superada, bien);
     }
 
+    // The examiner shows the speed the window worked out at its last tick, as
+    // it stands, and grades by it; it does not work the speed out again from
+    // the keystrokes and the time. Here the one tick came after 40 characters
+    // in a minute and the rest of the test was typed before the next: worked
+    // out again, the speed would be far above what test 3 asks.
+    void velocidadDelExaminador() {
+        Banco b(3);
+        QString velocidad;
+        bool superado = true;
+        b.escritorio.AlAbrir<frmResulPruebas>([&](frmResulPruebas& r) {
+            velocidad = r.Label9->text();
+            superado = r.Resultado().superado;
+            r.cmdAceptar->click();
+        });
+        int media = 0, pulsaciones = 0;
+        b.Abrir([&](frmPruebas& v) {
+            auto siguiente = [&] {
+                teclado::Escribir(v.txtComposicion[v.Motor().Linea()], QString(v.Motor().Texto().at(v.Motor().Posicion())));
+            };
+            for (int i = 0; i < 40; ++i) siguiente();
+            b.escritorio.Avanzar(60s);
+            v.Tick();
+            media = v.mediaalumno;
+            QCOMPARE(v.lblMedia->text(), QString::number(media));
+            while (!v.pruebaterminada) siguiente();
+            pulsaciones = v.pulsatotalP;
+            QCOMPARE(v.mediaalumno, media);
+        });
+        QVERIFY(media >= 40 && media < 150);
+        QVERIFY(pulsaciones > 150);  // in the one minute on the clock
+        QCOMPARE(velocidad, ConSigno(media));
+        QVERIFY(!superado);
+    }
+
     // A speed below 5 once 30 keystrokes count stops the test with a word of
     // why, stores nothing and leaves the window as after a failed test.
     void lenta() {
@@ -440,48 +475,77 @@ private slots:
     }
 
     // The other two modes: practice from the list (the choice opens at once;
-    // cancelled, the window has no test) and course completed.
+    // cancelled by its button or Escape, the window has no test but shows the
+    // practice strip, not "CURSO") and course completed. In both, typing does
+    // nothing until "Otra prueba" lays out a test, which then runs as practice.
     void modos_data() {
         QTest::addColumn<bool>("practica");
+        QTest::addColumn<bool>("escape");
         QTest::addColumn<QString>("rotulo");
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QString>("titulo");
-        QTest::newRow("practice") << true << QStringLiteral("Práctica") << " "
-                                  << QStringLiteral("Selecciona 'Otra prueba'");
-        QTest::newRow("completed") << false << QStringLiteral("Mecanógrafo") << "M"
-                                   << QStringLiteral("Mecanógrafo/a...");
+        QTest::addColumn<QList<int>>("preselecciones");
+        QTest::newRow("practice, CANCELAR") << true << false << QStringLiteral("Práctica") << " "
+                                            << QStringLiteral("Selecciona 'Otra prueba'") << QList<int>{1, 1};
+        QTest::newRow("practice, Escape") << true << true << QStringLiteral("Práctica") << " "
+                                          << QStringLiteral("Selecciona 'Otra prueba'") << QList<int>{1, 1};
+        QTest::newRow("completed") << false << false << QStringLiteral("Mecanógrafo") << "M"
+                                   << QStringLiteral("Mecanógrafo/a...") << QList<int>{28};
     }
     void modos() {
         QFETCH(bool, practica);
+        QFETCH(bool, escape);
         QFETCH(QString, rotulo);
         QFETCH(QString, numero);
         QFETCH(QString, titulo);
+        QFETCH(QList<int>, preselecciones);
         Banco b(practica ? 9 : 29);
         b.lista.Practica = practica;
-        int preseleccion = 0;
+        QList<int> vistas;
         b.escritorio.AlAbrir<frmOtraPrueba>([&](frmOtraPrueba& o) {
-            preseleccion = o.seleccionP;
-            o.cmdCancelar->click();
+            vistas << o.seleccionP;
+            if (practica && vistas.size() == 1) {
+                if (escape) QTest::keyClick(&o, Qt::Key_Escape);
+                else o.cmdCancelar->click();
+            } else {
+                QTest::mouseClick(o.cmdNumPrueba[5], Qt::LeftButton);
+                o.cmdAceptar->click();
+            }
+            QVERIFY(!o.isVisible());
         });
         b.Abrir([&](frmPruebas& v) {
             QCOMPARE(v.Label5->text(), rotulo);
             QCOMPARE(v.lblPruebaP->text(), numero);
             QVERIFY(v.pruebaterminada);
             QVERIFY(!v.txtComposicion[1]->isEnabled());
-            QVERIFY(!v.PracticaVisible());
+            QCOMPARE(v.PracticaVisible(), practica);
+            // What the side strip shows: the practice marker over "CURSO".
+            const QLabel* tira = qobject_cast<QLabel*>(v.childAt(v.txtCursoNor->geometry().center()));
+            QVERIFY(tira);
+            QCOMPARE(tira->text().remove(u'\n'), practica ? QStringLiteral("PRÁCTICA") : QStringLiteral("CURSO"));
             teclado::Escribir(v.txtComposicion[1], QStringLiteral("E"));
             QCOMPARE(v.pulsatotalP, 0);
+            QVERIFY(v.txtComposicion[1]->text().isEmpty());
+            QVERIFY(!v.tmrTiempoP->isActive());
             teclado::Pulsar(v.txtComposicion[1], Qt::Key_F3);
             QCOMPARE(b.escritorio.mensajes.size(), 1);
             QCOMPARE(b.escritorio.mensajes[0].titulo, titulo);
             QCOMPARE(v.sstFichasPrue->currentIndex(), int(frmPruebas::kFichaReposo));
-            // The choice from the tab: course completed preselects 28.
+
+            // "Otra prueba" lays out test 5 as practice.
             v.sstFichasPrue->setCurrentIndex(1);
             QCOMPARE(v.sstFichasPrue->currentIndex(), int(frmPruebas::kFichaReposo));
+            QVERIFY(v.PracticaVisible());
+            QCOMPARE(v.Label5->text(), QStringLiteral("Prueba"));
+            QCOMPARE(v.lblPruebaP->text(), "5");
+            QCOMPARE(v.lblTema->text(), Contenido::TemaPrueba(5));
+            QVERIFY(!v.pruebaterminada);
+            QVERIFY(v.txtComposicion[1]->isEnabled());
+            Teclear(v, b.escritorio, 1);
+            QCOMPARE(v.pulsatotalP, PesoCaracter(v.Motor().Texto().at(0)));
         });
-        QCOMPARE(b.escritorio.modales.count("frmOtraPrueba"), practica ? 2 : 1);
-        QCOMPARE(preseleccion, practica ? 1 : 28);
-        QVERIFY(!b.escritorio.modales.contains("frmRequisitos"));
+        QCOMPARE(vistas, preselecciones);
+        QCOMPARE(b.escritorio.modales.count("frmRequisitos"), 1);
     }
 
     // The choice in course mode preselects the student's test; accepting
@@ -679,6 +743,10 @@ private slots:
         QCOMPARE(b.Leer("Lista.rnd"), registro(" 29"));
         QCOMPARE(b.principal.nombreyape, QString());
         QCOMPARE(b.principal.lblNivel->text(), "1");
+        // Deliberately, EMPEZAR does not load the instructor after a course
+        // speed-test session: the speed-test window has closed, nobody is at
+        // work and no exercise waits, so a notice of limits would speak of
+        // nothing.
         QVERIFY(!b.principal.cmdAviso->isVisible());
         QCOMPARE(b.principal.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
 
