@@ -83,6 +83,9 @@ private slots:
         Teclas({QStringLiteral("Return")});  // LISTA, the default button
         QTRY_COMPARE(QApplication::focusWidget(), w.lstArchivados);
         Teclas(flechas);
+        // The line highlighted is the entry chosen.
+        QTRY_COMPARE(w.EntradaSeleccionada(), entrada);
+        QCOMPARE(w.lstArchivados->selectedItems(), QList<QListWidgetItem*>{w.lstArchivados->item(entrada)});
         TabHasta(borrar ? w.cmdBorrar : w.cmdInsertar);
         if (QTest::currentTestFailed()) return;
         Teclas({QStringLiteral("Return")});
