@@ -1,7 +1,7 @@
 // Makes the window images of the help window at build time: every window is
 // built offscreen on a silent desktop, in a fresh working folder, put in a
 // known state and captured, so the pictures always show the windows as the
-// program draws them. Writes imagen01.png .. imagen27.png into the folder
+// program draws them. Writes imagen01.png .. imagen29.png into the folder
 // given; a picture this program does not make (keyboards, windows not yet
 // built) is written as an empty file, which the help window shows as none.
 
@@ -10,6 +10,9 @@
 #include "course/frmMensajes.h"
 #include "examiner/frmResultados.h"
 #include "help/frmAcerca.h"
+#include "history/Historial.h"
+#include "history/frmProgresos.h"
+#include "history/frmResumenClase.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "practice/frmModelos.h"
@@ -210,6 +213,38 @@ struct Banco {
     }
 };
 
+// A history for the students of a Banco made with them: course results over
+// some weeks, getting faster and cleaner, with a few keys often missed.
+// Student 1 is on level 12, student 2 in the speed tests, student 3 has
+// finished the course.
+void Historia(Banco& b, Historial& historial) {
+    b.ctx.historial = &historial;
+    ArchivoAlumnos archivo(b.ctx.carpeta);
+    const CambioProgreso etapas[] = {{12, 2, 0}, {30, 3, 7}, {30, 3, 29}};
+    for (int n = 1; n <= 3; ++n) (void)archivo.GrabarProgreso(n, *archivo.LeerFicha(n), etapas[n - 1]);
+    const QString letras = QStringLiteral("asdfgjklñqwertyuiopzxcvbnm,. ");
+    const QString debiles = QStringLiteral("ñpqz,");
+    for (int n = 1; n <= 3; ++n) {
+        const FichaAlumno ficha = *archivo.LeerFicha(n);
+        const int cuantos = n == 1 ? 34 : 12;
+        for (int i = 0; i < cuantos; ++i) {
+            ResultadoHistorial r;
+            r.Fecha = QDateTime(QDate(2026, 1, 12).addDays(i * 2), QTime(10 + i % 3, 5 * (i % 7)));
+            r.Nivel = 1 + i / 3;
+            r.Ejercicio = 1 + i % 3;
+            r.Ppm = 90 + n * 25 + i * 3 + (i * 37 % 11) - 5;
+            r.PorcenError = std::max(0, 5 - i / 7 - (i * 13 % 3 == 0 ? 1 : 0));
+            r.Superado = r.PorcenError < 5;
+            for (int k = 0; k < 20; ++k)
+                for (QChar c : letras) {
+                    const bool falla = debiles.contains(c) && (k + i) % 6 == 0;
+                    r.Teclas.Anotar(c, falla ? QChar(u'x') : c);
+                }
+            (void)historial.Anotar(n, ficha, r);
+        }
+    }
+}
+
 using Generador = std::function<QImage()>;
 
 std::map<int, Generador> Generadores() {
@@ -383,6 +418,20 @@ std::map<int, Generador> Generadores() {
         frmSonidos sonidos(b.ctx, &b.principal);
         return Captura(sonidos);
     };
+    g[28] = [] {
+        Banco b(true);
+        Historial historial(b.ctx.carpeta);
+        Historia(b, historial);
+        frmProgresos progresos(b.ctx, &b.lista, 1, *ArchivoAlumnos(b.ctx.carpeta).LeerFicha(1));
+        return Captura(progresos);
+    };
+    g[29] = [] {
+        Banco b(true);
+        Historial historial(b.ctx.carpeta);
+        Historia(b, historial);
+        frmResumenClase resumen(b.ctx, &b.principal);
+        return Captura(resumen);
+    };
     return g;
 }
 
@@ -397,7 +446,7 @@ int main(int argc, char* argv[]) {
     const QDir salida(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(salida.path())) return 1;
     const auto generadores = Generadores();
-    for (int n = 1; n <= 27; ++n) {
+    for (int n = 1; n <= 29; ++n) {
         const QString ruta = salida.filePath(QStringLiteral("imagen%1.png").arg(n, 2, 10, QLatin1Char('0')));
         QFile::remove(ruta);
         const auto g = generadores.find(n);
