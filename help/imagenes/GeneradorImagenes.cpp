@@ -74,15 +74,20 @@ int EscritorioFoto::EjecutarModal(QDialog& ventana) {
     return 0;
 }
 
-// The part of a window image that covers some of its controls, with a margin.
-QImage Recorte(const QImage& ventana, QWidget& raiz, std::initializer_list<QWidget*> controles, int margen = 8) {
-    QRect zona;
-    for (QWidget* c : controles) zona |= QRect(c->mapTo(&raiz, QPoint(0, 0)), c->size());
-    zona = zona.adjusted(-margen, -margen, margen, margen).intersected(raiz.rect());
+// The part of a window image within `zona` (logical pixels of the window).
+QImage Recorte(const QImage& ventana, QWidget& raiz, QRect zona) {
+    zona = zona.intersected(raiz.rect());
     const qreal dpr = ventana.devicePixelRatio();
     QImage parte = ventana.copy(QRect((zona.topLeft() * dpr), zona.size() * dpr));
     parte.setDevicePixelRatio(dpr);
     return parte;
+}
+
+// The part of a window image that covers some of its controls, with a margin.
+QImage Recorte(const QImage& ventana, QWidget& raiz, std::initializer_list<QWidget*> controles, int margen = 8) {
+    QRect zona;
+    for (QWidget* c : controles) zona |= QRect(c->mapTo(&raiz, QPoint(0, 0)), c->size());
+    return Recorte(ventana, raiz, zona.adjusted(-margen, -margen, margen, margen));
 }
 
 // Images one above the other on the window colour.
@@ -430,7 +435,16 @@ std::map<int, Generador> Generadores() {
         Historial historial(b.ctx.carpeta);
         Historia(b, historial);
         frmResumenClase resumen(b.ctx, &b.principal);
-        return Captura(resumen);
+        const QImage v = Captura(resumen);
+        // The title and the rows over the buttons, without the table's empty part.
+        QTableWidget* tabla = resumen.grdResumen;
+        const int ultima = tabla->rowCount() - 1;
+        const QPoint abajo = tabla->viewport()->mapTo(
+            &resumen, QPoint(0, tabla->rowViewportPosition(ultima) + tabla->rowHeight(ultima)));
+        const QRect filas(QPoint(0, 0), QPoint(resumen.width() - 1, abajo.y() + 8));
+        return Apilar({Recorte(v, resumen, filas),
+                       Recorte(v, resumen, {resumen.cmdExportar, resumen.cmdImprimir, resumen.cmdCerrar})},
+                      resumen.palette().color(QPalette::Window));
     };
     return g;
 }
