@@ -40,6 +40,8 @@ const QStringList& NombresTemas() {
         QStringLiteral("Pruebas de velocidad"),
         QStringLiteral("Requisitos"),
         QStringLiteral("Sonidos disponibles"),
+        QStringLiteral("Mis progresos"),
+        QStringLiteral("Resumen de la clase"),
     };
     return n;
 }

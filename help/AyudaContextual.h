@@ -18,6 +18,8 @@ struct Contexto;
 //   frmSonidos                      Sonidos disponibles  cmdAceptar
 //   frmRequisitos                   Requisitos           cmdAceptar
 //   frmOtraPrueba                   Otra prueba          cmdAceptar
+//   frmProgresos                    Mis progresos        cmdCerrar
+//   frmResumenClase                 Resumen de la clase  cmdCerrar
 // On F1 the hourglass goes on the window and on the main window, but on the
 // speed-test window for frmResulPruebas and frmOtraPrueba, and nowhere for
 // frmSonidos and frmRequisitos.

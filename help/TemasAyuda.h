@@ -20,5 +20,8 @@ constexpr int OtroEjercicio = 14;
 constexpr int Pruebas = 15;
 constexpr int Requisitos = 16;
 constexpr int Sonidos = 17;
-constexpr int Ultimo = 17;
+// Added after the alphabetical list, so the numbers above stay as they are.
+constexpr int Progresos = 18;
+constexpr int ResumenClase = 19;
+constexpr int Ultimo = 19;
 }  // namespace tema

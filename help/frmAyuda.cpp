@@ -17,7 +17,7 @@ namespace {
 
 using namespace estilo;
 
-constexpr int kImagenes = 27;
+constexpr int kImagenes = 29;
 const QRect kZonaImagen(496, 36, 472, 472);
 
 // Paragraphs as a small HTML document, so they keep a gap between them.
@@ -164,7 +164,7 @@ void frmAyuda::crearControles() {
         nullptr,           "txtBloqueo",       "txtEjercicios",   "txtComplementarios", "txtPersonalizado",
         "txtEmpezar",      "txtErroresytiempo", "txtExaminador",  "txtFicha",           "txtInstructor",
         "txtLista",        "txtNuevo",         "txtOpciones",     "txtOtraPrueba",      "txtOtroEjercicio",
-        "txtPruebasveloci", "txtRequisitos",    "txtSonidos"};
+        "txtPruebasveloci", "txtRequisitos",    "txtSonidos",      "txtProgresos",       "txtResumenClase"};
     for (int t = 0; t <= tema::Ultimo; ++t) {
         lstIndice->addItem(TextosAyuda::EntradaTema(t));
         if (t == 0) continue;

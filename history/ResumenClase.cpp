@@ -35,10 +35,10 @@ QList<FilaResumen> Filas(const QList<FichaAlumno>& fichas, const QHash<int, Resu
         if (f.Danada()) {
             fila.Nivel = fila.Ejercicio = QStringLiteral("?");
         } else if (prueba == FichaAlumno::PruebaMaxima) {
-            fila.Nivel = QStringLiteral("M");
+            fila.Nivel = QStringLiteral("Curso terminado");
             fila.Ejercicio.clear();
         } else if (prueba >= 1) {
-            fila.Nivel = QStringLiteral("PV");
+            fila.Nivel = QStringLiteral("Pruebas de velocidad");
             fila.Ejercicio.clear();
         } else {
             fila.Nivel = QString::number(f.Nivel());

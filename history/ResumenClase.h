@@ -14,7 +14,9 @@
 struct FilaResumen {
     int Orden = 0;
     QString Alumno;             // name and surnames
-    QString Nivel;              // the level, "PV" in the speed tests, "M" when the course is done
+    // The level, or the stage in words: a teacher reading the table or the
+    // CSV has no list window at hand to explain the list's short marks.
+    QString Nivel;
     QString Ejercicio;          // the exercise; empty outside the exercises
     int PruebasSuperadas = 0;
     QString UltimaActividad;    // "d-m-yyyy hh:mm", empty without results
@@ -22,6 +24,9 @@ struct FilaResumen {
     QString MedianaPrecision;   // in %, likewise
 
     QStringList Celdas() const;
+    // The stage in words instead of a level and an exercise: shown across
+    // both columns.
+    bool EtapaEnPalabras() const { return Ejercicio.isEmpty() && !Nivel.isEmpty() && !Nivel.front().isDigit(); }
 };
 
 namespace ResumenClase {

@@ -2,6 +2,8 @@
 
 #include "course/ReglasCurso.h"
 #include "course/frmMecanografia.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "history/LineaTeclasDebiles.h"
 #include "history/MapaCalor.h"
 #include "platform/Contexto.h"
@@ -12,6 +14,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QKeyEvent>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -115,20 +118,36 @@ void frmProgresos::crearControles() {
     picTeclado->setGeometry(RectTw(480, 5280, 8160, 3000));
 
     lblDebiles = new QLabel(this);
-    lblDebiles->setGeometry(RectTw(240, 8340, 4200, 780));
+    lblDebiles->setGeometry(RectTw(240, 8340, 3960, 780));
     lblDebiles->setFont(FuenteSans(9));
     lblDebiles->setWordWrap(true);
     lblDebiles->setTextFormat(Qt::PlainText);
 
     cmdDebiles = new QPushButton(QStringLiteral("PRACTICAR MIS TECLAS DÉBILES"), this);
-    cmdDebiles->setGeometry(RectTw(4560, 8460, 2880, 540));
+    cmdDebiles->setGeometry(RectTw(4320, 8460, 2880, 540));
     cmdDebiles->setAutoDefault(false);
     cmdDebiles->setFont(estilo::FuenteSans(8));
     cmdCerrar = new QPushButton(QStringLiteral("CERRAR"), this);
-    cmdCerrar->setGeometry(RectTw(7560, 8460, 1200, 540));
+    cmdCerrar->setGeometry(RectTw(7860, 8460, 900, 540));
     cmdCerrar->setDefault(true);
+    picAyuda = new QPushButton(this);
+    ayuda::PrepararIcono(picAyuda, 24);
+    picAyuda->setGeometry(RectTw(7305, 8505, 450, 450));
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdDebiles, &QPushButton::clicked, this, &frmProgresos::PracticarTeclasDebiles);
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::Progresos, cmdCerrar); });
+
+    // The window sees every key first (F1).
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool frmProgresos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        ayuda::DesdeF1(ctx_, this, tema::Progresos, {this, ctx_.principal});
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void frmProgresos::Cargar() {

@@ -35,6 +35,10 @@ public:
     MapaCalor* picTeclado = nullptr;
     QLabel* lblDebiles = nullptr;
     QPushButton *cmdDebiles = nullptr, *cmdCerrar = nullptr;
+    QPushButton* picAyuda = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void crearControles();

@@ -1,5 +1,8 @@
 #include "history/frmResumenClase.h"
 
+#include "course/frmMecanografia.h"
+#include "help/AyudaContextual.h"
+#include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -8,6 +11,7 @@
 #include "registry/ArchivoAlumnos.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 frmResumenClase::frmResumenClase(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
     crearControles();
@@ -47,7 +51,7 @@ void frmResumenClase::crearControles() {
     grdResumen->verticalHeader()->setDefaultSectionSize(22);
     // Fixed widths for the figures; the names take what is left, so the
     // table never scrolls sideways.
-    const int anchos[] = {40, 0, 50, 70, 80, 120, 120, 84};
+    const int anchos[] = {40, 0, 56, 74, 80, 120, 120, 84};
     for (int c = 0; c < 8; ++c) grdResumen->setColumnWidth(c, anchos[c]);
     grdResumen->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdResumen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -63,10 +67,26 @@ void frmResumenClase::crearControles() {
     cmdImprimir = boton(QStringLiteral("IMPRIMIR"), 2880);
     cmdCerrar = boton(QStringLiteral("CERRAR"), 9360);
     cmdCerrar->setDefault(true);
+    picAyuda = new QPushButton(this);
+    ayuda::PrepararIcono(picAyuda, 24);
+    picAyuda->setGeometry(RectTw(8700, 7065, 450, 450));
     connect(cmdExportar, &QPushButton::clicked, this, &frmResumenClase::Exportar);
     connect(cmdImprimir, &QPushButton::clicked, this, &frmResumenClase::Imprimir);
     connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(picAyuda, &QPushButton::clicked, this,
+            [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::ResumenClase, cmdCerrar); });
     cmdCerrar->setFocus();  // not the table: no focus frame on its first cell
+
+    // The window sees every key first (F1).
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+bool frmResumenClase::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+        ayuda::DesdeF1(ctx_, this, tema::ResumenClase, {this, ctx_.principal});
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void frmResumenClase::Cargar() {
@@ -99,6 +119,7 @@ void frmResumenClase::Cargar() {
             celda->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
             grdResumen->setItem(f, c, celda);
         }
+        if (filas_[f].EtapaEnPalabras()) grdResumen->setSpan(f, 2, 1, 2);
     }
     grdResumen->setUpdatesEnabled(true);
 }
@@ -126,7 +147,15 @@ QString frmResumenClase::Html() const {
     html += QStringLiteral("</tr>");
     for (const FilaResumen& f : filas_) {
         html += QStringLiteral("<tr>");
-        for (const QString& c : f.Celdas()) html += QStringLiteral("<td>%1</td>").arg(c.toHtmlEscaped());
+        const QStringList celdas = f.Celdas();
+        for (int c = 0; c < celdas.size(); ++c) {
+            if (c == 2 && f.EtapaEnPalabras()) {
+                html += QStringLiteral("<td colspan=\"2\">%1</td>").arg(celdas[c].toHtmlEscaped());
+                ++c;
+            } else {
+                html += QStringLiteral("<td>%1</td>").arg(celdas[c].toHtmlEscaped());
+            }
+        }
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");

@@ -29,6 +29,10 @@ public:
     QLabel* lblTitulo = nullptr;
     QTableWidget* grdResumen = nullptr;
     QPushButton *cmdExportar = nullptr, *cmdImprimir = nullptr, *cmdCerrar = nullptr;
+    QPushButton* picAyuda = nullptr;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void crearControles();

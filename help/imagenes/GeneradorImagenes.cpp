@@ -1,7 +1,7 @@
 // Makes the window images of the help window at build time: every window is
 // built offscreen on a silent desktop, in a fresh working folder, put in a
 // known state and captured, so the pictures always show the windows as the
-// program draws them. Writes imagen01.png .. imagen27.png into the folder
+// program draws them. Writes imagen01.png .. imagen29.png into the folder
 // given; a picture this program does not make (keyboards, windows not yet
 // built) is written as an empty file, which the help window shows as none.
 
@@ -10,6 +10,9 @@
 #include "course/frmMensajes.h"
 #include "examiner/frmResultados.h"
 #include "help/frmAcerca.h"
+#include "history/Historial.h"
+#include "history/frmProgresos.h"
+#include "history/frmResumenClase.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "practice/frmModelos.h"
@@ -71,15 +74,20 @@ int EscritorioFoto::EjecutarModal(QDialog& ventana) {
     return 0;
 }
 
-// The part of a window image that covers some of its controls, with a margin.
-QImage Recorte(const QImage& ventana, QWidget& raiz, std::initializer_list<QWidget*> controles, int margen = 8) {
-    QRect zona;
-    for (QWidget* c : controles) zona |= QRect(c->mapTo(&raiz, QPoint(0, 0)), c->size());
-    zona = zona.adjusted(-margen, -margen, margen, margen).intersected(raiz.rect());
+// The part of a window image within `zona` (logical pixels of the window).
+QImage Recorte(const QImage& ventana, QWidget& raiz, QRect zona) {
+    zona = zona.intersected(raiz.rect());
     const qreal dpr = ventana.devicePixelRatio();
     QImage parte = ventana.copy(QRect((zona.topLeft() * dpr), zona.size() * dpr));
     parte.setDevicePixelRatio(dpr);
     return parte;
+}
+
+// The part of a window image that covers some of its controls, with a margin.
+QImage Recorte(const QImage& ventana, QWidget& raiz, std::initializer_list<QWidget*> controles, int margen = 8) {
+    QRect zona;
+    for (QWidget* c : controles) zona |= QRect(c->mapTo(&raiz, QPoint(0, 0)), c->size());
+    return Recorte(ventana, raiz, zona.adjusted(-margen, -margen, margen, margen));
 }
 
 // Images one above the other on the window colour.
@@ -209,6 +217,38 @@ struct Banco {
         Teclear(linea + QLatin1Char('\r') + linea + QLatin1Char('\r') + linea.left(30));
     }
 };
+
+// A history for the students of a Banco made with them: course results over
+// some weeks, getting faster and cleaner, with a few keys often missed.
+// Student 1 is on level 12, student 2 in the speed tests, student 3 has
+// finished the course.
+void Historia(Banco& b, Historial& historial) {
+    b.ctx.historial = &historial;
+    ArchivoAlumnos archivo(b.ctx.carpeta);
+    const CambioProgreso etapas[] = {{12, 2, 0}, {30, 3, 7}, {30, 3, 29}};
+    for (int n = 1; n <= 3; ++n) (void)archivo.GrabarProgreso(n, *archivo.LeerFicha(n), etapas[n - 1]);
+    const QString letras = QStringLiteral("asdfgjklñqwertyuiopzxcvbnm,. ");
+    const QString debiles = QStringLiteral("ñpqz,");
+    for (int n = 1; n <= 3; ++n) {
+        const FichaAlumno ficha = *archivo.LeerFicha(n);
+        const int cuantos = n == 1 ? 34 : 12;
+        for (int i = 0; i < cuantos; ++i) {
+            ResultadoHistorial r;
+            r.Fecha = QDateTime(QDate(2026, 1, 12).addDays(i * 2), QTime(10 + i % 3, 5 * (i % 7)));
+            r.Nivel = 1 + i / 3;
+            r.Ejercicio = 1 + i % 3;
+            r.Ppm = 90 + n * 25 + i * 3 + (i * 37 % 11) - 5;
+            r.PorcenError = std::max(0, 5 - i / 7 - (i * 13 % 3 == 0 ? 1 : 0));
+            r.Superado = r.PorcenError < 5;
+            for (int k = 0; k < 20; ++k)
+                for (QChar c : letras) {
+                    const bool falla = debiles.contains(c) && (k + i) % 6 == 0;
+                    r.Teclas.Anotar(c, falla ? QChar(u'x') : c);
+                }
+            (void)historial.Anotar(n, ficha, r);
+        }
+    }
+}
 
 using Generador = std::function<QImage()>;
 
@@ -383,6 +423,29 @@ std::map<int, Generador> Generadores() {
         frmSonidos sonidos(b.ctx, &b.principal);
         return Captura(sonidos);
     };
+    g[28] = [] {
+        Banco b(true);
+        Historial historial(b.ctx.carpeta);
+        Historia(b, historial);
+        frmProgresos progresos(b.ctx, &b.lista, 1, *ArchivoAlumnos(b.ctx.carpeta).LeerFicha(1));
+        return Captura(progresos);
+    };
+    g[29] = [] {
+        Banco b(true);
+        Historial historial(b.ctx.carpeta);
+        Historia(b, historial);
+        frmResumenClase resumen(b.ctx, &b.principal);
+        const QImage v = Captura(resumen);
+        // The title and the rows over the buttons, without the table's empty part.
+        QTableWidget* tabla = resumen.grdResumen;
+        const int ultima = tabla->rowCount() - 1;
+        const QPoint abajo = tabla->viewport()->mapTo(
+            &resumen, QPoint(0, tabla->rowViewportPosition(ultima) + tabla->rowHeight(ultima)));
+        const QRect filas(QPoint(0, 0), QPoint(resumen.width() - 1, abajo.y() + 8));
+        return Apilar({Recorte(v, resumen, filas),
+                       Recorte(v, resumen, {resumen.cmdExportar, resumen.cmdImprimir, resumen.cmdCerrar})},
+                      resumen.palette().color(QPalette::Window));
+    };
     return g;
 }
 
@@ -397,7 +460,7 @@ int main(int argc, char* argv[]) {
     const QDir salida(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(salida.path())) return 1;
     const auto generadores = Generadores();
-    for (int n = 1; n <= 27; ++n) {
+    for (int n = 1; n <= 29; ++n) {
         const QString ruta = salida.filePath(QStringLiteral("imagen%1.png").arg(n, 2, 10, QLatin1Char('0')));
         QFile::remove(ruta);
         const auto g = generadores.find(n);

@@ -4,6 +4,8 @@
 #include "help/DibujosTeclado.h"
 #include "help/TemasAyuda.h"
 #include "help/frmAyuda.h"
+#include "history/frmProgresos.h"
+#include "history/frmResumenClase.h"
 #include "platform/Estilo.h"
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
@@ -21,6 +23,8 @@
 #include <functional>
 
 namespace {
+
+constexpr int kImagenes = int(std::tuple_size_v<decltype(frmAyuda::picImagen)>) - 1;
 
 // What a help window shows: its page, the selected entry of that page, the
 // visible text boxes and the visible picture.
@@ -41,7 +45,7 @@ Vista Mirar(frmAyuda& a) {
     for (QWidget* c : cajas)
         if (c->isVisible()) v.textos << c->objectName();
     int visibles = 0;
-    for (int n = 1; n <= 27; ++n)
+    for (int n = 1; n <= kImagenes; ++n)
         if (!a.picImagen[static_cast<std::size_t>(n)]->isHidden()) ++visibles;
     if (visibles > 1) v.imagen = -visibles;  // more than one picture is a fault
     else v.imagen = a.ImagenVisible();
@@ -147,6 +151,18 @@ const QList<VentanaConAyuda>& Ventanas() {
              frmResulPruebas r(b.ctx, pruebas);
              Construida(prueba, r, r.cmdImprimir, &pruebas);
          }},
+        {"frmProgresos", tema::Progresos, true,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             const int n = b.Alta("Ana", "Ruiz", "abc", 4, 2);
+             frmProgresos p(b.ctx, &b.lista, n, *b.Archivo().LeerFicha(n));
+             Construida(prueba, p, p.cmdCerrar);
+         }},
+        {"frmResumenClase", tema::ResumenClase, true,
+         [](BancoRegistro& b, const Prueba& prueba) {
+             b.Alta("Ana", "Ruiz", "abc");
+             frmResumenClase r(b.ctx, &b.lista);
+             Construida(prueba, r, r.cmdCerrar);
+         }},
     };
     return v;
 }
@@ -251,7 +267,8 @@ private slots:
     // Every picture is there and sharp enough to read.
     void imagenes() {
         BancoAyuda b;
-        for (int n = 1; n <= 27; ++n) {
+        QCOMPARE(kImagenes, 10 + tema::Ultimo);
+        for (int n = 1; n <= kImagenes; ++n) {
             auto& a = b.ayuda;
             if (n == 1 || n == 2 || n == 9) QTest::mouseClick(n == 1 ? a.lblPreambulo : n == 2 ? a.lblConsejos : a.lblNormas, Qt::LeftButton);
             else if (n <= 8) a.SeleccionarDedo(n - 3);
@@ -406,6 +423,23 @@ private slots:
         b.escritorio.AlAbrir<frmAyuda>([](frmAyuda& a) { a.cmdAceptar->click(); });
         for (int i = 0; i < 2; ++i) b.principal.sstFichas->setCurrentIndex(2);
         QCOMPARE(b.escritorio.modales.count("frmAyuda"), 2);
+    }
+
+    // The history windows' topics carry their window's title and name every
+    // button as the window captions it.
+    void temasDelHistorial() {
+        BancoRegistro b;
+        const int n = b.Alta("Ana", "Ruiz", "abc");
+        frmProgresos progresos(b.ctx, &b.lista, n, *b.Archivo().LeerFicha(n));
+        frmResumenClase resumen(b.ctx, &b.lista);
+        const std::pair<QDialog*, int> ventanas[] = {{&progresos, tema::Progresos}, {&resumen, tema::ResumenClase}};
+        for (auto [v, t] : ventanas) {
+            QCOMPARE(v->windowTitle(), TextosAyuda::EntradaTema(t));
+            const QString texto = TextosAyuda::Tema(t).join(QLatin1Char(' '));
+            for (QPushButton* boton : v->findChildren<QPushButton*>())
+                if (!boton->text().isEmpty())
+                    QVERIFY2(texto.contains(QStringLiteral("«%1»").arg(boton->text())), qPrintable(boton->text()));
+        }
     }
 
     // Every window with a help icon: its topic, the help sound in every sound

@@ -89,13 +89,16 @@ QList<const TeclaFisica*> Teclas(const QString& nombre, int mano) {
 class tst_textos_ayuda : public QObject {
     Q_OBJECT
 private slots:
-    // The shipped file loads: 26 texts, five pieces of advice, six rules.
+    // The shipped file loads: 28 texts, five pieces of advice, six rules.
     void archivoEntregado() {
-        QCOMPARE(TextosAyuda::Secciones().size(), 26);
+        QCOMPARE(TextosAyuda::Secciones().size(), 28);
         QCOMPARE(TextosAyuda::Consejos().size(), 5);
         QCOMPARE(TextosAyuda::Normas().size(), 6);
         QCOMPARE(TextosAyuda::EntradaTema(0), QStringLiteral("Acerca de..."));
         QCOMPARE(TextosAyuda::EntradaTema(17), QStringLiteral("Sonidos disponibles"));
+        QCOMPARE(TextosAyuda::EntradaTema(18), QStringLiteral("Mis progresos"));
+        QCOMPARE(TextosAyuda::EntradaTema(19), QStringLiteral("Resumen de la clase"));
+        QCOMPARE(TextosAyuda::Secciones().last().nombre, QStringLiteral("Resumen de la clase"));
         QCOMPARE(TextosAyuda::EntradaDedo(5), QStringLiteral("Tecla del dedo pulgar"));
     }
 
@@ -111,8 +114,8 @@ private slots:
         QTest::newRow("four pieces of advice")
             << QByteArray("Escribe a un ritmo igual, sin prisas y sin paradas.\n=>Escribe a un ritmo igual. ")
             << "[Consejos] debe tener 5";
-        QTest::newRow("character outside Windows-1252") << QByteArray("Bienvenido=>Bienvenido \xe2\x86\x92") << "U+2192";
-        QTest::newRow("not UTF-8") << QByteArray("Bienvenido=>Bienvenido \xff") << "UTF-8";
+        QTest::newRow("character outside Windows-1252") << QByteArray("Te damos=>Te damos \xe2\x86\x92") << "U+2192";
+        QTest::newRow("not UTF-8") << QByteArray("Te damos=>Te damos \xff") << "UTF-8";
         QTest::newRow("text before the first section") << QByteArray("[Preámbulo]=>Hola\n[Preámbulo]") << "fuera";
         QTest::newRow("blank at the end") << QByteArray("consigues tu diploma.\n=>consigues tu diploma. \n") << "blancos";
     }
@@ -219,7 +222,8 @@ private slots:
     // table (keys shared by several fingers may be named by any of them).
     void teclasDeCadaDedo() {
         static const QRegularExpression frase(QStringLiteral(
-            "^Con (la mano izquierda|la mano derecha|las dos manos), el (\\S+) pulsa estas teclas: (.*)\\.$"));
+            "^Con (la mano izquierda|la mano derecha|las dos manos), el (\\S+) pulsa (?:estas teclas|esta tecla): "
+            "(?:la )?(.*)\\.$"));
         const QHash<QString, dibujos::Dedo> dedos = {
             {QStringLiteral("meñique"), dibujos::Dedo::Menique}, {QStringLiteral("anular"), dibujos::Dedo::Anular},
             {QStringLiteral("corazón"), dibujos::Dedo::Corazon}, {QStringLiteral("índice"), dibujos::Dedo::Indice},

@@ -439,8 +439,8 @@ private slots:
             "Nº;Alumno;Nivel;Ejercicio;Pruebas superadas;Última actividad;Pulsaciones por minuto (mediana);"
             "Precisión % (mediana)\r\n"
             "1;Ana Ruiz;1;1;0;9-12-2026 08:05;104,5;99\r\n"
-            "2;\"Luis Gil; Peña\";PV;;4;;;\r\n"
-            "3;'=Eva Sanz;M;;28;;;\r\n"
+            "2;\"Luis Gil; Peña\";Pruebas de velocidad;;4;;;\r\n"
+            "3;'=Eva Sanz;Curso terminado;;28;;;\r\n"
             "4;\"Íñigo Díaz \"\"Chico\"\"\";12;3;0;2-1-2026 17:30;87;96,5\r\n";
         QCOMPARE(csv, esperado);
     }

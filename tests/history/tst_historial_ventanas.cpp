@@ -488,7 +488,10 @@ private slots:
             QCOMPARE(v.grdResumen->item(0, 1)->text(), "Ana Ruiz");
             QCOMPARE(v.grdResumen->item(0, 2)->text(), "5");
             QCOMPARE(v.grdResumen->item(0, 6)->text(), "");
-            QCOMPARE(v.grdResumen->item(1, 2)->text(), "PV");
+            // The stage in words across the level and exercise columns, whole.
+            QCOMPARE(v.grdResumen->item(1, 2)->text(), "Pruebas de velocidad");
+            QCOMPARE(v.grdResumen->columnSpan(1, 2), 2);
+            QCOMPARE(v.grdResumen->columnSpan(0, 2), 1);
             QCOMPARE(v.grdResumen->item(1, 4)->text(), "3");
             QCOMPARE(v.grdResumen->item(1, 5)->text(), "16-12-2026 11:30");
             QCOMPARE(v.grdResumen->item(1, 6)->text(), "110");
@@ -496,6 +499,8 @@ private slots:
             v.show();  // every column in sight, the names not cut
             QCOMPARE(v.grdResumen->horizontalHeader()->length(), v.grdResumen->viewport()->width());
             QVERIFY(v.grdResumen->columnWidth(1) >= 180);
+            const int etapa = v.grdResumen->fontMetrics().horizontalAdvance("Pruebas de velocidad");
+            QVERIFY2(etapa + 8 <= v.grdResumen->columnWidth(2) + v.grdResumen->columnWidth(3), qPrintable(QString::number(etapa)));
             QTest::mouseClick(v.cmdExportar, Qt::LeftButton);
             QTest::mouseClick(v.cmdImprimir, Qt::LeftButton);
         });
@@ -509,6 +514,7 @@ private slots:
         QCOMPARE(csv.readAll(), ResumenClase::Csv(filas));
         QCOMPARE(b.escritorio.documentos.size(), 1);
         QVERIFY(b.escritorio.documentos[0].contains("<td>Luis Gil</td>"));
+        QVERIFY(b.escritorio.documentos[0].contains("<td colspan=\"2\">Pruebas de velocidad</td>"));
         QVERIFY(!b.escritorio.documentos[0].contains("1-2-2026"));  // nothing of the card but the name
     }
 
