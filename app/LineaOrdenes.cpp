@@ -1,5 +1,6 @@
 #include "app/LineaOrdenes.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 
 namespace {
@@ -13,50 +14,86 @@ LineaOrdenes Error(const QString& texto) {
 
 QString Comillas(const QString& texto) { return QStringLiteral("«%1»").arg(texto); }
 
+// The option as written: its dashes and name, without a value after "=".
+QString NombreEscrito(const QString& argumento) {
+    const qsizetype igual = argumento.indexOf(u'=');
+    return igual < 0 ? argumento : argumento.left(igual);
+}
+
+QString SinGuiones(const QString& nombre) {
+    qsizetype i = 0;
+    while (i < nombre.size() && nombre.at(i) == u'-') ++i;
+    return nombre.mid(i);
+}
+
+// The parser's own errors are English sentences: each is told again in
+// Spanish from what was written. Empty for a missing value, which the caller
+// tells with the option's own words.
+QString ExplicarFallo(const QCommandLineParser& lector, const QStringList& argumentos,
+                      const QStringList& conValor) {
+    if (const QStringList desconocidas = lector.unknownOptionNames(); !desconocidas.isEmpty()) {
+        for (const QString& argumento : argumentos)
+            if (argumento.startsWith(u'-') && SinGuiones(NombreEscrito(argumento)) == desconocidas.first())
+                return QStringLiteral("la opción %1 no existe.").arg(Comillas(NombreEscrito(argumento)));
+        return QStringLiteral("la opción %1 no existe.").arg(Comillas(QStringLiteral("--") + desconocidas.first()));
+    }
+    for (const QString& argumento : argumentos)
+        if (argumento.startsWith(u'-') && argumento.contains(u'=') &&
+            !conValor.contains(SinGuiones(NombreEscrito(argumento))))
+            return QStringLiteral("la opción %1 no lleva ningún valor.").arg(Comillas(NombreEscrito(argumento)));
+    if (!argumentos.isEmpty() && conValor.contains(SinGuiones(argumentos.last()))) return {};
+    return QStringLiteral("la línea de órdenes no se entiende.");
+}
+
+QString FaltaValor(const QString& opcion, const QString& que) {
+    return QStringLiteral("falta %1 después de %2.").arg(que, Comillas(QStringLiteral("--") + opcion));
+}
+
 }  // namespace
 
 LineaOrdenes LeerLineaOrdenes(const QStringList& argumentos) {
-    LineaOrdenes orden;
-    bool conCarpeta = false, conAlumno = false, ayuda = false, version = false;
-    for (qsizetype i = 0; i < argumentos.size(); ++i) {
-        const QString& argumento = argumentos[i];
-        const qsizetype igual = argumento.startsWith(QLatin1String("--")) ? argumento.indexOf(u'=') : -1;
-        const QString nombre = igual < 0 ? argumento : argumento.left(igual);
-        // An option with a value: "--opcion valor" or "--opcion=valor".
-        const auto valor = [&] {
-            if (igual >= 0) return argumento.mid(igual + 1);
-            if (i + 1 < argumentos.size()) return argumentos[++i];
-            return QString();
-        };
-        if (nombre == QLatin1String("--carpeta")) {
-            if (conCarpeta) return Error(QStringLiteral("la opción «--carpeta» aparece más de una vez."));
-            orden.carpeta = valor();
-            if (orden.carpeta.isEmpty()) return Error(QStringLiteral("falta la carpeta después de «--carpeta»."));
-            conCarpeta = true;
-        } else if (nombre == QLatin1String("--nueva-contrasena")) {
-            if (conAlumno) return Error(QStringLiteral("la opción «--nueva-contrasena» aparece más de una vez."));
-            orden.alumno = valor();
-            if (orden.alumno.isEmpty())
-                return Error(QStringLiteral("falta el número del alumno después de «--nueva-contrasena»."));
-            conAlumno = true;
-        } else if (igual >= 0 && (nombre == QLatin1String("--help") || nombre == QLatin1String("--version"))) {
-            return Error(QStringLiteral("la opción %1 no lleva ningún valor.").arg(Comillas(nombre)));
-        } else if (argumento == QLatin1String("-h") || argumento == QLatin1String("--help")) {
-            ayuda = true;
-        } else if (argumento == QLatin1String("-v") || argumento == QLatin1String("--version")) {
-            version = true;
-        } else if (argumento.startsWith(u'-') && argumento.size() > 1) {
-            return Error(QStringLiteral("la opción %1 no existe.").arg(Comillas(nombre)));
-        } else {
-            return Error(QStringLiteral("no se esperaba %1; para trabajar en esa carpeta escribe "
-                                        "«--carpeta %2».")
-                             .arg(Comillas(argumento), argumento));
-        }
+    QCommandLineParser lector;
+    // "-carpeta" is not "-c -a -r ...": a word after one dash is one option.
+    lector.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption carpeta(QStringLiteral("carpeta"), QString(), QStringLiteral("CARPETA"));
+    const QCommandLineOption nuevaContrasena(QStringLiteral("nueva-contrasena"), QString(), QStringLiteral("N"));
+    const QCommandLineOption contrasenaProfesor(QStringLiteral("contrasena-profesor"));
+    const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    lector.addOptions({carpeta, nuevaContrasena, contrasenaProfesor, ayuda, version});
+
+    // The parser expects the program's name first.
+    if (!lector.parse(QStringList{QStringLiteral("Pulsaria2")} + argumentos)) {
+        const QString explicacion =
+            ExplicarFallo(lector, argumentos, {QStringLiteral("carpeta"), QStringLiteral("nueva-contrasena")});
+        if (!explicacion.isEmpty()) return Error(explicacion);
     }
+    for (const QCommandLineOption* opcion : {&carpeta, &nuevaContrasena, &contrasenaProfesor})
+        if (lector.optionNames().count(opcion->names().first()) > 1)
+            return Error(QStringLiteral("la opción %1 aparece más de una vez.")
+                             .arg(Comillas(QStringLiteral("--") + opcion->names().first())));
+
+    LineaOrdenes orden;
+    if (lector.isSet(carpeta)) {
+        orden.carpeta = lector.value(carpeta);
+        if (orden.carpeta.isEmpty()) return Error(FaltaValor(QStringLiteral("carpeta"), QStringLiteral("la carpeta")));
+    }
+    if (lector.isSet(nuevaContrasena)) {
+        orden.alumno = lector.value(nuevaContrasena);
+        if (orden.alumno.isEmpty())
+            return Error(FaltaValor(QStringLiteral("nueva-contrasena"), QStringLiteral("el número del alumno")));
+    }
+    if (const QStringList sueltos = lector.positionalArguments(); !sueltos.isEmpty())
+        return Error(QStringLiteral("no se esperaba %1; para trabajar en esa carpeta escribe «--carpeta %2».")
+                         .arg(Comillas(sueltos.first()), sueltos.first()));
+    if (lector.isSet(nuevaContrasena) && lector.isSet(contrasenaProfesor))
+        return Error(QStringLiteral("«--nueva-contrasena» y «--contrasena-profesor» no van juntas."));
+
     // Help wins over the version, and both over what would change anything.
-    if (ayuda) orden.accion = LineaOrdenes::Accion::Ayuda;
-    else if (version) orden.accion = LineaOrdenes::Accion::Version;
-    else if (conAlumno) orden.accion = LineaOrdenes::Accion::NuevaContrasena;
+    if (lector.isSet(ayuda)) orden.accion = LineaOrdenes::Accion::Ayuda;
+    else if (lector.isSet(version)) orden.accion = LineaOrdenes::Accion::Version;
+    else if (lector.isSet(nuevaContrasena)) orden.accion = LineaOrdenes::Accion::NuevaContrasena;
+    else if (lector.isSet(contrasenaProfesor)) orden.accion = LineaOrdenes::Accion::ContrasenaProfesor;
     return orden;
 }
 
@@ -64,16 +101,19 @@ QString TextoAyuda(const QString& carpeta, const QString& sonidos) {
     return QStringLiteral(
                "Uso: Pulsaria2 [--carpeta CARPETA]\n"
                "     Pulsaria2 [--carpeta CARPETA] --nueva-contrasena N\n"
+               "     Pulsaria2 [--carpeta CARPETA] --contrasena-profesor\n"
                "\n"
                "Curso de Mecanografía Pulsaria 2.0.\n"
                "\n"
                "Opciones:\n"
-               "  --carpeta CARPETA     Trabaja con los alumnos y los ejercicios archivados de\n"
-               "                        CARPETA, que se crea si no existe.\n"
-               "  --nueva-contrasena N  Pone una contraseña nueva al alumno número N de la\n"
-               "                        carpeta de trabajo (la pide en el terminal) y termina.\n"
-               "  -h, --help            Muestra esta ayuda y termina.\n"
-               "  -v, --version         Muestra la versión y termina.\n"
+               "  --carpeta CARPETA      Trabaja con los alumnos y los ejercicios archivados de\n"
+               "                         CARPETA, que se crea si no existe.\n"
+               "  --nueva-contrasena N   Pone una contraseña nueva al alumno número N de la\n"
+               "                         carpeta de trabajo (la pide en el terminal) y termina.\n"
+               "  --contrasena-profesor  Pone la contraseña del profesor, que abre el resumen de\n"
+               "                         la clase (la pide dos veces en el terminal) y termina.\n"
+               "  -h, --help             Muestra esta ayuda y termina.\n"
+               "  -v, --version          Muestra la versión y termina.\n"
                "\n"
                "Sin --carpeta se usa la carpeta que indique la variable de entorno\n"
                "PULSARIA2_CARPETA y, si no está definida, la común del equipo.\n"

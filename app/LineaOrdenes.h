@@ -6,7 +6,7 @@
 // What Pulsaria2's command line asks for. Read before any window exists, so
 // that --help and --version work without a display.
 struct LineaOrdenes {
-    enum class Accion { Empezar, Ayuda, Version, NuevaContrasena, Error };
+    enum class Accion { Empezar, Ayuda, Version, NuevaContrasena, ContrasenaProfesor, Error };
     Accion accion = Accion::Empezar;
     QString carpeta;  // --carpeta as given; empty when absent
     QString alumno;   // for Accion::NuevaContrasena: the student's number as given

@@ -1,5 +1,6 @@
 #include "app/NuevaContrasena.h"
 
+#include "app/Terminal.h"
 #include "platform/cp1252.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
@@ -7,38 +8,10 @@
 
 #include <QDir>
 
-#include <cstdio>
-#include <termios.h>
-#include <unistd.h>
-
 namespace {
 
-void Escribir(const QString& texto) {
-    std::fputs(texto.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
-}
-
-// One line from the terminal (without its line end); echo off when asked and
-// when the input is a terminal. Empty at the end of the input.
-QString LeerLinea(bool sinEco) {
-    termios antes{};
-    const bool terminal = sinEco && ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &antes) == 0;
-    if (terminal) {
-        termios callado = antes;
-        callado.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &callado);
-    }
-    QByteArray linea;
-    for (int c; (c = std::getchar()) != EOF && c != '\n';) linea.append(static_cast<char>(c));
-    if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
-        Escribir(QStringLiteral("\n"));
-    }
-    if (linea.endsWith('\r')) linea.chop(1);
-    const QString texto = QString::fromLocal8Bit(linea);
-    linea.fill('\0');
-    return texto;
-}
+using terminal::Escribir;
+using terminal::LeerLinea;
 
 // The same rule as the password boxes: 1 to 8 characters of the program's
 // character set.

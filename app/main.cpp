@@ -1,3 +1,4 @@
+#include "app/ContrasenaProfesor.h"
 #include "app/LineaOrdenes.h"
 #include "app/NuevaContrasena.h"
 #include "course/frmMecanografia.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     case LineaOrdenes::Accion::NuevaContrasena:
+    case LineaOrdenes::Accion::ContrasenaProfesor:
     case LineaOrdenes::Accion::Empezar: break;
     }
 
@@ -84,10 +86,14 @@ int main(int argc, char* argv[]) {
     ::umask(S_IRWXO);
 #endif
 
-    // The administrator's way in for a student, on a terminal, without a desktop.
+    // The administrator's tasks, on a terminal, without a desktop.
     if (orden.accion == LineaOrdenes::Accion::NuevaContrasena) {
         const QCoreApplication nucleo(argc, argv);
         return NuevaContrasena(carpeta, orden.alumno);
+    }
+    if (orden.accion == LineaOrdenes::Accion::ContrasenaProfesor) {
+        const QCoreApplication nucleo(argc, argv);
+        return ContrasenaProfesor(carpeta);
     }
 
     // Dead keys must compose whatever locale the program was started in.

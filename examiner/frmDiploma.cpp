@@ -42,8 +42,8 @@ QLineEdit* Caja(QWidget* padre, QRect r, Qt::Alignment alineacion) {
 
 LaminaDiploma::LaminaDiploma(QWidget* padre) : QWidget(padre) {
     setFixedSize(kAncho, kAlto);
-    txtCajaNombre = Caja(this, QRect(138, 118, 420, 34), Qt::AlignLeft | Qt::AlignVCenter);
-    txtCajaApellidos = Caja(this, QRect(138, 158, 420, 34), Qt::AlignLeft | Qt::AlignVCenter);
+    txtCajaNombre = Caja(this, QRect(150, 118, 408, 34), Qt::AlignLeft | Qt::AlignVCenter);
+    txtCajaApellidos = Caja(this, QRect(150, 158, 408, 34), Qt::AlignLeft | Qt::AlignVCenter);
     txtCajaFecha = Caja(this, QRect(318, 316, 170, 34), Qt::AlignCenter);
 }
 
@@ -103,12 +103,12 @@ void LaminaDiploma::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.drawText(QRectF(440, 48, 140, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("hace constar que"));
 
-    // "D." before the name box.
+    // The record does not say whether the student is a man or a woman.
     QFont don(QStringLiteral("Liberation Serif"));
     don.setPixelSize(24);
     don.setBold(true);
     p.setFont(don);
-    p.drawText(QRectF(88, 118, 46, 34), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("D."));
+    p.drawText(QRectF(62, 118, 84, 34), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("D./D.ª"));
 
     // The certifying sentence, ending in front of the date box.
     p.setFont(texto);
@@ -169,7 +169,7 @@ frmDiploma::frmDiploma(Contexto& contexto, QWidget* padre, frmPruebas* pruebas)
 }
 
 void frmDiploma::Imprimir() {
-    if (!ctx_.escritorio.ImprimirVentana(*picDiploma)) return;  // the printer dialog was cancelled
+    if (!ctx_.escritorio.ImprimirLamina(*picDiploma)) return;  // the printer dialog was cancelled
     if (++impresiones >= 3) {
         cerrarSinPreguntar = true;
         close();

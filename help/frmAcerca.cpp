@@ -22,8 +22,7 @@ frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(
     cmdPulsariaweb->setToolTip(QStringLiteral("Acceso a la web de Pulsaria."));
     cmdPulsariaweb->setGeometry(105, 330, 260, 30);
     cmdPulsariaweb->setAutoDefault(false);
-    connect(cmdPulsariaweb, &QPushButton::clicked, this,
-            [this] { ctx_.escritorio.AbrirDireccion(QUrl(QString::fromLatin1(kDireccionWeb))); });
+    connect(cmdPulsariaweb, &QPushButton::clicked, this, &frmAcerca::AbrirWeb);
 
     cmdAceptar = new QPushButton(QStringLiteral("ACEPTAR"), this);
     cmdAceptar->setGeometry(185, 385, 100, 32);
@@ -42,6 +41,16 @@ frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(
     const int ancho = lblCarpeta->width() - QFontMetrics(letra).horizontalAdvance(etiqueta) - 4;
     lblCarpeta->setText(etiqueta + QFontMetrics(letra).elidedText(carpeta, Qt::ElideMiddle, ancho));
     lblCarpeta->setToolTip(carpeta);
+}
+
+// A machine without a web browser says so; the box stays open either way.
+void frmAcerca::AbrirWeb() {
+    if (ctx_.escritorio.AbrirDireccion(QUrl(QString::fromLatin1(kDireccionWeb)))) return;
+    ctx_.escritorio.Pitido();
+    ctx_.escritorio.Mensaje(this, Escritorio::Icono::Advertencia, QStringLiteral("Web de Pulsaria"),
+                            QStringLiteral("No se ha podido abrir la web de Pulsaria: este ordenador no tiene "
+                                           "ningún navegador web preparado.\n\nSu dirección es %1")
+                                .arg(QString::fromLatin1(kDireccionWeb)));
 }
 
 void frmAcerca::done(int resultado) {

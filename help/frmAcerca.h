@@ -25,5 +25,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void AbrirWeb();
+
     Contexto& ctx_;
 };

@@ -26,13 +26,17 @@ public:
     virtual void VaciarPortapapeles() = 0;
     // Printer dialog, then the window's image on the chosen printer; false when cancelled.
     virtual bool ImprimirVentana(QWidget& ventana) = 0;
+    // The same for a certificate: its image alone on a landscape page,
+    // centred and as large as the page allows.
+    virtual bool ImprimirLamina(QWidget& ventana) { return ImprimirVentana(ventana); }
     // Printer dialog (a PDF file is one of its printers), then a document of
     // any length given as rich text; false when cancelled. A desktop that
     // cannot print answers as if cancelled.
     virtual bool ImprimirDocumento(QWidget*, const QString&, const QString&) { return false; }
     // The file chooser for saving; the chosen path, or empty when cancelled.
     virtual QString ArchivoParaGuardar(QWidget*, const QString&, const QString&, const QString&) { return {}; }
-    virtual void AbrirDireccion(const QUrl& direccion) = 0;
+    // In the user's web browser; false when no browser could be started.
+    virtual bool AbrirDireccion(const QUrl& direccion) = 0;
     virtual QDate Hoy() = 0;
     // Steady clock: immune to midnight and to changes of the clock.
     virtual std::chrono::milliseconds Transcurrido() = 0;

@@ -106,17 +106,34 @@ bool EscritorioQt::ImprimirVentana(QWidget& ventana) {
     return true;
 }
 
+bool EscritorioQt::ImprimirLamina(QWidget& ventana) {
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialogo(&impresora, &ventana);
+    if (dialogo.exec() != QDialog::Accepted) return false;
+    PintarLamina(impresora, ventana);  // printing errors are ignored
+    return true;
+}
+
+bool EscritorioQt::PintarVentana(QPrinter& impresora, QWidget& ventana) { return Pintar(impresora, ventana, false); }
+
+bool EscritorioQt::PintarLamina(QPrinter& impresora, QWidget& ventana) {
+    impresora.setPageOrientation(QPageLayout::Landscape);
+    return Pintar(impresora, ventana, true);
+}
+
 // Qt renders a widget straight onto a printer through a screen-sized pixmap;
 // recorded as drawing commands first, its text and lines reach the printer
 // as such and print at the printer's resolution.
-bool EscritorioQt::PintarVentana(QPrinter& impresora, QWidget& ventana) {
+bool EscritorioQt::Pintar(QPrinter& impresora, QWidget& ventana, bool centrada) {
     QPicture dibujo;
     ventana.render(&dibujo);
     QPainter pintor;
     if (!pintor.begin(&impresora)) return false;
     const QRect pagina = pintor.viewport();
     const QSize tamano = ventana.size().scaled(pagina.size(), Qt::KeepAspectRatio);
-    pintor.setViewport(pagina.x(), pagina.y(), tamano.width(), tamano.height());
+    const QPoint esquina = centrada ? pagina.center() - QRect(QPoint(), tamano).center() : pagina.topLeft();
+    pintor.setViewport(esquina.x(), esquina.y(), tamano.width(), tamano.height());
     pintor.setWindow(ventana.rect());
     // A picture replays scaled from its own resolution to the device's; the
     // window mapping above already does that.
@@ -147,7 +164,7 @@ QString EscritorioQt::ArchivoParaGuardar(QWidget* padre, const QString& titulo, 
     return QFileDialog::getSaveFileName(padre, titulo, nombre, filtro);
 }
 
-void EscritorioQt::AbrirDireccion(const QUrl& direccion) { QDesktopServices::openUrl(direccion); }
+bool EscritorioQt::AbrirDireccion(const QUrl& direccion) { return QDesktopServices::openUrl(direccion); }
 
 QDate EscritorioQt::Hoy() { return QDate::currentDate(); }
 

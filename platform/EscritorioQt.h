@@ -31,10 +31,11 @@ public:
     bool MayusculasActivas() override;
     void VaciarPortapapeles() override;
     bool ImprimirVentana(QWidget& ventana) override;
+    bool ImprimirLamina(QWidget& ventana) override;
     bool ImprimirDocumento(QWidget* padre, const QString& titulo, const QString& html) override;
     QString ArchivoParaGuardar(QWidget* padre, const QString& titulo, const QString& nombre,
                                const QString& filtro) override;
-    void AbrirDireccion(const QUrl& direccion) override;
+    bool AbrirDireccion(const QUrl& direccion) override;
     QDate Hoy() override;
     std::chrono::milliseconds Transcurrido() override;
     void Reproducir(const QString& archivo) override;
@@ -43,11 +44,16 @@ public:
     // The window's image on a printer already chosen, its text and lines as
     // vectors; false when the printer cannot be drawn on.
     static bool PintarVentana(QPrinter& impresora, QWidget& ventana);
+    // The window's image alone on a landscape page, centred and filling it,
+    // as vectors too.
+    static bool PintarLamina(QPrinter& impresora, QWidget& ventana);
     // A rich-text document of any length on a printer already chosen; false
     // when the printer could not take it.
     static bool PintarDocumento(QPrinter& impresora, const QString& html);
 
 private:
+    // The window's image scaled to the page, at its top left or centred.
+    static bool Pintar(QPrinter& impresora, QWidget& ventana, bool centrada);
     // Loads a file once; its reason when it is there but cannot be read.
     QString Cargar(const QString& archivo);
     void AbrirSalida();

@@ -16,11 +16,14 @@
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
 #include "practice/frmPersonal.h"
+#include "registry/ClaveProfesor.h"
+#include "registry/frmClaveProfesor.h"
 #include "registry/frmFicha.h"
 #include "sound/frmSonidos.h"
 #include "sound/EsquemaSonidos.h"
 #include "speedtest/frmPruebas.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -613,7 +616,7 @@ void frmLista::EnfocarContrasena() {
 // ---- History -------------------------------------------------------------------
 
 // Beside the sound button: the student's own progress (after the password)
-// and the class overview (progress only, no password needed).
+// and the class overview (after the teacher's password).
 void frmLista::crearBotonesHistorial() {
     auto boton = [this](const QIcon& icono, int x, const QString& ayuda) {
         auto* b = new QPushButton(this);
@@ -636,7 +639,26 @@ void frmLista::AbrirProgresos() {
     ctx_.escritorio.EjecutarModal(progresos);
 }
 
+// The whole class's results are for the teacher: the overview asks for the
+// teacher's password, and says how to set one while there is none.
 void frmLista::AbrirResumenClase() {
+    const Resultado<bool> puesta = ClaveProfesor(ctx_.carpeta).Puesta();
+    if (!puesta) {
+        MostrarError(puesta.Error());
+        return;
+    }
+    if (!*puesta) {
+        ctx_.escritorio.Pitido();
+        ctx_.escritorio.Mensaje(
+            this, Escritorio::Icono::Informacion, QStringLiteral("Resumen de la clase"),
+            QStringLiteral("El resumen de la clase se abre con la contraseña del profesor, y todavía no se ha "
+                           "puesto ninguna.\n\nQuien administra este ordenador puede ponerla escribiendo en un "
+                           "terminal:\n\nsudo Pulsaria2 --carpeta \"%1\" --contrasena-profesor")
+                .arg(QDir::toNativeSeparators(ctx_.carpeta)));
+        return;
+    }
+    frmClaveProfesor clave(ctx_, this);
+    if (ctx_.escritorio.EjecutarModal(clave) != QDialog::Accepted) return;
     frmResumenClase resumen(ctx_, this);
     if (resumen.Cargado()) ctx_.escritorio.EjecutarModal(resumen);
 }

@@ -54,7 +54,7 @@ public:
     bool MayusculasActivas() override { return mayusculas; }
     void VaciarPortapapeles() override {}
     bool ImprimirVentana(QWidget&) override { return false; }
-    void AbrirDireccion(const QUrl&) override {}
+    bool AbrirDireccion(const QUrl&) override { return true; }
     QDate Hoy() override { return QDate(2026, 3, 9); }
     std::chrono::milliseconds Transcurrido() override { return reloj; }
     void Reproducir(const QString&) override {}

@@ -64,6 +64,24 @@ private slots:
                                             << Accion::Error << "" << "aparece más de una vez";
         QTest::newRow("value to help") << QStringList{"--help=si"} << Accion::Error << ""
                                        << "la opción «--help» no lleva ningún valor";
+        QTest::newRow("value to short version") << QStringList{"-v=1"} << Accion::Error << ""
+                                                << "la opción «-v» no lleva ningún valor";
+        QTest::newRow("unknown short option") << QStringList{"-x"} << Accion::Error << ""
+                                              << "la opción «-x» no existe";
+        QTest::newRow("a word after one dash") << QStringList{"-hv"} << Accion::Error << ""
+                                               << "la opción «-hv» no existe";
+        QTest::newRow("teacher's password") << QStringList{"--contrasena-profesor", "--carpeta", "x"}
+                                            << Accion::ContrasenaProfesor << "x" << "";
+        QTest::newRow("help wins over teacher's password") << QStringList{"--contrasena-profesor", "--help"}
+                                                           << Accion::Ayuda << "" << "";
+        QTest::newRow("teacher's password with a value") << QStringList{"--contrasena-profesor=abc"} << Accion::Error
+                                                         << "" << "la opción «--contrasena-profesor» no lleva ningún valor";
+        QTest::newRow("teacher's password twice") << QStringList{"--contrasena-profesor", "--contrasena-profesor"}
+                                                  << Accion::Error << "" << "aparece más de una vez";
+        QTest::newRow("teacher's and a student's") << QStringList{"--contrasena-profesor", "--nueva-contrasena", "2"}
+                                                   << Accion::Error << "" << "no van juntas";
+        QTest::newRow("folder then its value missing") << QStringList{"--contrasena-profesor", "--carpeta"}
+                                                       << Accion::Error << "" << "falta la carpeta después de «--carpeta»";
     }
     void lineaDeOrdenes() {
         QFETCH(QStringList, argumentos);
@@ -86,6 +104,7 @@ private slots:
         QVERIFY(ayuda.contains("\nSonidos: /usr/share/s\n"));
         QVERIFY(ayuda.contains("PULSARIA2_CARPETA"));
         QVERIFY(ayuda.contains("--nueva-contrasena N"));
+        QVERIFY(ayuda.contains("\n  --contrasena-profesor  Pone la contraseña del profesor"));
         QVERIFY(TextoVersion().startsWith("Pulsaria2 2.0\n"));
     }
 
@@ -136,6 +155,34 @@ private slots:
         QCOMPARE(acerca.lblCarpeta->toolTip(), carpeta);
         QVERIFY(acerca.lblCarpeta->geometry().top() >= acerca.cmdAceptar->geometry().bottom());
         QVERIFY(acerca.rect().contains(acerca.lblCarpeta->geometry()));
+    }
+
+    // The web button with and without a browser: the box stays open; with
+    // none, a beep and a Spanish message that gives the address.
+    void webDesdeAcerca_data() {
+        QTest::addColumn<bool>("navegador");
+        QTest::newRow("a browser") << true;
+        QTest::newRow("no browser") << false;
+    }
+    void webDesdeAcerca() {
+        QFETCH(bool, navegador);
+        EscritorioFalso escritorio;
+        escritorio.navegador = navegador;
+        Contexto ctx{escritorio, QStringLiteral("/var/lib/pulsaria2")};
+        frmAcerca acerca(ctx, nullptr);
+        acerca.show();
+        QTest::mouseClick(acerca.cmdPulsariaweb, Qt::LeftButton);
+        QVERIFY(acerca.isVisible());
+        QCOMPARE(escritorio.direcciones, QList<QUrl>{QUrl(QStringLiteral("https://www.pulsaria.es/"))});
+        QCOMPARE(escritorio.pitidos, navegador ? 0 : 1);
+        QCOMPARE(escritorio.mensajes.size(), navegador ? 0 : 1);
+        if (navegador) return;
+        const auto& aviso = escritorio.mensajes.first();
+        QCOMPARE(aviso.icono, Escritorio::Icono::Advertencia);
+        QCOMPARE(aviso.titulo, QStringLiteral("Web de Pulsaria"));
+        QCOMPARE(aviso.texto, QStringLiteral("No se ha podido abrir la web de Pulsaria: este ordenador no tiene "
+                                             "ningún navegador web preparado.\n\nSu dirección es "
+                                             "https://www.pulsaria.es/"));
     }
 };
 

@@ -9,6 +9,8 @@
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
 #include "practice/frmPersonal.h"
+#include "registry/ClaveProfesor.h"
+#include "registry/frmClaveProfesor.h"
 #include "registry/frmFicha.h"
 #include "speedtest/frmOtraPrueba.h"
 #include "speedtest/frmPruebas.h"
@@ -504,8 +506,13 @@ private slots:
             QTest::mouseClick(v.cmdExportar, Qt::LeftButton);
             QTest::mouseClick(v.cmdImprimir, Qt::LeftButton);
         });
+        QVERIFY(ClaveProfesor(b.ctx.carpeta).Poner("profe").Correcto());
+        b.escritorio.AlAbrir<frmClaveProfesor>([](frmClaveProfesor& d) {
+            QTest::keyClicks(d.txtClave, "profe");
+            QTest::keyClick(d.txtClave, Qt::Key_Return);
+        });
         b.escritorio.AlAbrir<frmLista>([](frmLista& l) {
-            QTest::mouseClick(l.cmdResumen, Qt::LeftButton);  // no password: progress only
+            QTest::mouseClick(l.cmdResumen, Qt::LeftButton);  // after the teacher's password
             l.cmdCancelar->click();
         });
         b.principal.sstFichas->setCurrentIndex(1);

@@ -40,6 +40,7 @@ public:
     QList<QUrl> direcciones;
     int portapapelesVaciado = 0;
     int impresiones = 0;
+    int laminas = 0;            // of them, on a landscape page (certificates)
     QStringList documentos;     // "titulo|html" of every document printed
     QStringList eleccionesDeArchivo;  // titles of the file choosers shown
     int terminado = 0;          // times the program was ended
@@ -48,6 +49,7 @@ public:
     QList<bool> respuestas;     // answers to the next questions; Yes when empty
     bool mayusculas = false;
     bool imprimirAcepta = true;
+    bool navegador = true;      // a web browser can be started
     QString archivoParaGuardar;  // the file chooser's answer; empty = cancelled
     QDate hoy = QDate(2026, 12, 16);
     std::chrono::milliseconds reloj{1'000'000};
@@ -59,6 +61,10 @@ public:
     bool MayusculasActivas() override { return mayusculas; }
     void VaciarPortapapeles() override { ++portapapelesVaciado; }
     bool ImprimirVentana(QWidget& ventana) override;
+    bool ImprimirLamina(QWidget& ventana) override {
+        ++laminas;
+        return ImprimirVentana(ventana);
+    }
     bool ImprimirDocumento(QWidget*, const QString& titulo, const QString& html) override {
         documentos << titulo + QLatin1Char('|') + html;
         return imprimirAcepta;
@@ -67,7 +73,10 @@ public:
         eleccionesDeArchivo << titulo;
         return archivoParaGuardar;
     }
-    void AbrirDireccion(const QUrl& direccion) override { direcciones << direccion; }
+    bool AbrirDireccion(const QUrl& direccion) override {
+        direcciones << direccion;
+        return navegador;
+    }
     QDate Hoy() override { return hoy; }
     std::chrono::milliseconds Transcurrido() override { return reloj; }
     void Reproducir(const QString& archivo) override { sonidos << archivo; }

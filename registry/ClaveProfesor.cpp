@@ -1,0 +1,77 @@
+#include "registry/ClaveProfesor.h"
+
+#include "platform/EscrituraSegura.h"
+#include "platform/cp1252.h"
+#include "registry/Verificadores.h"
+
+#include <QDir>
+
+namespace {
+
+using EscrituraSegura::Lectura;
+
+// A verifier is well under this; anything longer is not ours.
+constexpr qint64 kTamanoMaximo = 512;
+
+QString TextoDanado(const QString& ruta) {
+    return QStringLiteral("El archivo de la contraseña del profesor \"%1\" está dañado. Quien administra el equipo "
+                          "puede ponerla de nuevo con «Pulsaria2 --contrasena-profesor».")
+        .arg(QDir::toNativeSeparators(ruta));
+}
+
+}  // namespace
+
+ClaveProfesor::ClaveProfesor(QString carpeta) : carpeta_(std::move(carpeta)) {}
+
+QString ClaveProfesor::Ruta() const { return QDir(carpeta_).filePath(QStringLiteral("ClaveProfesor.dat")); }
+
+QString ClaveProfesor::NoValida(const QString& clave) {
+    if (clave.isEmpty()) return QStringLiteral("La contraseña no puede estar vacía.");
+    if (clave.size() > kMaximo)
+        return QStringLiteral("La contraseña del profesor no puede tener más de %1 caracteres.").arg(kMaximo);
+    for (QChar c : clave)
+        if (!cp1252::Representable(c) || c.unicode() < 0x20)
+            return QStringLiteral("La contraseña tiene un carácter que el programa no admite: %1.").arg(c);
+    return {};
+}
+
+// The file's verifier: empty when there is no file; an error when it cannot
+// be read or holds anything but one well-formed verifier of our cost.
+Resultado<QByteArray> ClaveProfesor::Leer() const {
+    QByteArray datos;
+    const Lectura lectura = EscrituraSegura::LeerEntero(Ruta(), kTamanoMaximo, &datos);
+    switch (lectura) {
+    case Lectura::Falta: return QByteArray();
+    case Lectura::Leido: break;
+    case Lectura::Demasiado: return Fallo{TextoDanado(Ruta())};
+    case Lectura::NoRegular:
+    case Lectura::Error: return Fallo{EscrituraSegura::ExplicarLectura(lectura, Ruta())};
+    }
+    if (datos.endsWith('\n')) datos.chop(1);
+    if (!Verificadores::Admisible(datos)) return Fallo{TextoDanado(Ruta())};
+    return datos;
+}
+
+Resultado<bool> ClaveProfesor::Puesta() const {
+    const auto verificador = Leer();
+    if (!verificador) return Fallo{verificador.Error()};
+    return !verificador->isEmpty();
+}
+
+Resultado<bool> ClaveProfesor::Comprobar(const QString& clave) const {
+    const auto verificador = Leer();
+    if (!verificador) return Fallo{verificador.Error()};
+    if (verificador->isEmpty()) return Fallo{QStringLiteral("Todavía no hay contraseña del profesor.")};
+    return Verificadores::Comprobar(*verificador, clave);
+}
+
+Resultado<void> ClaveProfesor::Poner(const QString& clave) const {
+    if (const QString motivo = NoValida(clave); !motivo.isEmpty()) return Fallo{motivo};
+    if (!Verificadores::Preparar()) return Fallo{QStringLiteral("No se puede usar la biblioteca de cifrado.")};
+    const QByteArray verificador = Verificadores::Crear(clave);
+    if (verificador.isEmpty())
+        return Fallo{QStringLiteral("No hay memoria suficiente para proteger la contraseña.")};
+    QString error;
+    if (!EscrituraSegura::Reemplazar(Ruta(), verificador + '\n', &error)) return Fallo{error};
+    return {};
+}
