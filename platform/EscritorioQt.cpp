@@ -1,5 +1,6 @@
 #include "platform/EscritorioQt.h"
 
+#include "platform/MayusculasWayland.h"
 #include "platform/RutaSonido.h"
 #include "platform/SalidaSonido.h"
 
@@ -20,7 +21,12 @@
 
 bool MayusculasX11();  // MayusculasX11.cpp: kept apart from Qt because of X11's macros
 
-EscritorioQt::EscritorioQt(QString carpeta) : carpeta_(std::move(carpeta)) {}
+// The Wayland keyboard is listened to from the start, so Caps Lock switched on
+// before the program started is known when its first window gets the focus.
+EscritorioQt::EscritorioQt(QString carpeta) : carpeta_(std::move(carpeta)) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        mayusculasWayland_ = std::make_unique<MayusculasWayland>();
+}
 
 EscritorioQt::~EscritorioQt() = default;
 
@@ -89,7 +95,11 @@ bool EscritorioQt::Pregunta(QWidget* padre, const QString& titulo, const QString
 
 int EscritorioQt::EjecutarModal(QDialog& ventana) { return ventana.exec(); }
 
-bool EscritorioQt::MayusculasActivas() { return MayusculasX11(); }
+// Each platform has its own way to the keyboard's state: X answers when asked,
+// a Wayland compositor tells as it changes. Elsewhere (offscreen) never on.
+bool EscritorioQt::MayusculasActivas() {
+    return mayusculasWayland_ ? mayusculasWayland_->Activas() : MayusculasX11();
+}
 
 // Called on every key: once the program owns an empty clipboard there is
 // nothing to do until another program puts something there.

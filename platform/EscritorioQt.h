@@ -7,13 +7,15 @@
 #include <QStringList>
 #include <memory>
 
+class MayusculasWayland;
 class QPrinter;
 class SalidaSonido;
 
 // The real desktop: Qt's message boxes, clipboard, printer, browser and sound.
 class EscritorioQt final : public Escritorio {
 public:
-    // carpeta: the working folder, where the sound files lie.
+    // carpeta: the working folder, where the sound files lie. Built once the
+    // application object exists.
     explicit EscritorioQt(QString carpeta);
     ~EscritorioQt() override;
 
@@ -62,4 +64,5 @@ private:
     QString carpeta_;
     Mezclador mezclador_;                  // outlives salida_, which mixes from it
     std::unique_ptr<SalidaSonido> salida_;
+    std::unique_ptr<MayusculasWayland> mayusculasWayland_;  // only on a Wayland desktop
 };

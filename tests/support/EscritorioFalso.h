@@ -48,6 +48,9 @@ public:
     // Script and state.
     QList<bool> respuestas;     // answers to the next questions; Yes when empty
     bool mayusculas = false;
+    // When set, asked instead of `mayusculas`: a test on a real desktop puts
+    // the real check here.
+    std::function<bool()> mayusculasReales;
     bool imprimirAcepta = true;
     bool navegador = true;      // a web browser can be started
     QString archivoParaGuardar;  // the file chooser's answer; empty = cancelled
@@ -58,7 +61,7 @@ public:
     void Mensaje(QWidget* padre, Icono icono, const QString& titulo, const QString& texto) override;
     bool Pregunta(QWidget* padre, const QString& titulo, const QString& texto) override;
     int EjecutarModal(QDialog& ventana) override;
-    bool MayusculasActivas() override { return mayusculas; }
+    bool MayusculasActivas() override { return mayusculasReales ? mayusculasReales() : mayusculas; }
     void VaciarPortapapeles() override { ++portapapelesVaciado; }
     bool ImprimirVentana(QWidget& ventana) override;
     bool ImprimirLamina(QWidget& ventana) override {

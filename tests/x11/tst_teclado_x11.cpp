@@ -2,99 +2,27 @@
 // through the desktop's own compose path, into the real typing windows.
 // x11.sh starts the server and runs this program once per locale.
 //
-// A window under test is a Ventana; each row of teclear_data() names one
-// ("ejercicio"), the xdotool keys, the model text and what the engine must
-// have counted. Another typing window adds a Ventana subclass, one line in
-// CrearVentana() and its rows.
+// The windows under test and the table of what is typed in them: each row
+// of teclear_data() names a window ("ejercicio"), the xdotool keys, the model
+// text and what the engine must have counted.
 #include "platform/Composicion.h"
-#include "speedtest/frmPruebas.h"
-#include "tests/support/BancoRegistro.h"
+#include "platform/EscritorioQt.h"
+#include "tests/support/VentanasTecleo.h"
 
-#include <QDialog>
-#include <QLineEdit>
 #include <QProcess>
 #include <QtTest>
 #include <memory>
 
+using namespace tecleo;
+
 namespace {
 
-// A typing window on which a student is at work on a given model text.
-class Ventana {
-public:
-    virtual ~Ventana() = default;
-    virtual QWidget* Principal() = 0;
-    virtual void Preparar(const QString& modelo) = 0;
-    virtual QWidget* Caja() = 0;   // the box being typed into
-    virtual QString Texto() = 0;   // what the box shows
-    virtual int Caracteres() = 0;  // characters the engine accepted on the line
-    virtual int Pulsaciones() = 0; // weighted keystrokes
-    virtual int Errores() = 0;
-};
-
-// The exercise window, left as the student list leaves it: the box disabled
-// while a modal window with a focused password box is open over it, enabled
-// by EMPEZAR, then the modal window closes.
-class VentanaEjercicio : public Ventana {
-public:
-    QWidget* Principal() override { return &banco_.principal; }
-    void Preparar(const QString& modelo) override {
-        auto& p = banco_.principal;
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
-        p.HabilitarCaja(false);
-        QDialog lista(&p);
-        lista.setModal(true);
-        QLineEdit clave(&lista);
-        clave.setEchoMode(QLineEdit::Password);
-        lista.show();
-        QVERIFY(QTest::qWaitForWindowActive(&lista));
-        clave.setFocus();
-        QTRY_COMPARE(QApplication::focusObject(), &clave);
-        banco_.Empezar(modelo);
-        lista.hide();
-    }
-    QWidget* Caja() override { return banco_.principal.txtTexto; }
-    QString Texto() override { return banco_.principal.txtTexto->toPlainText(); }
-    int Caracteres() override { return banco_.principal.pulsaciones; }
-    int Pulsaciones() override { return banco_.principal.pulsatotal; }
-    int Errores() override { return banco_.principal.errores; }
-
-private:
-    BancoPrincipal banco_;
-};
-
-// The speed-test window with the model laid out as its text, shown over the
-// main window as the student list leaves them.
-class VentanaPruebas : public Ventana {
-public:
-    QWidget* Principal() override { return pruebas_.get(); }
-    void Preparar(const QString& modelo) override {
-        auto& p = banco_.principal;
-        QVERIFY(QTest::qWaitForWindowExposed(&p));
-        p.nombreyape = QStringLiteral("Ana Ruiz");
-        pruebas_ = std::make_unique<frmPruebas>(banco_.ctx, &p);
-        pruebas_->ColocarTexto(modelo, QStringLiteral("Tema: Teclado."));
-        pruebas_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(pruebas_.get()));
-    }
-    QWidget* Caja() override { return pruebas_->txtComposicion[1]; }
-    QString Texto() override { return pruebas_->txtComposicion[1]->text(); }
-    int Caracteres() override { return pruebas_->pulsacionesP; }
-    int Pulsaciones() override { return pruebas_->pulsatotalP; }
-    int Errores() override { return pruebas_->erroresP; }
-
-private:
-    BancoRegistro banco_;
-    std::unique_ptr<frmPruebas> pruebas_;
-};
-
-std::unique_ptr<Ventana> CrearVentana(const QString& nombre) {
-    if (nombre == QLatin1String("ejercicio")) return std::make_unique<VentanaEjercicio>();
-    if (nombre == QLatin1String("pruebas")) return std::make_unique<VentanaPruebas>();
-    return nullptr;
+// Runs xdotool with these arguments to its end; false if it failed.
+bool Xdotool(const QStringList& argumentos) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), argumentos);
+    return xdotool.waitForFinished(15000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
-
-// A model text of a full line: the given characters, then blanks.
-QString Modelo(const QString& inicio) { return inicio.leftJustified(55, u' '); }
 
 }  // namespace
 
@@ -166,10 +94,8 @@ private slots:
         QVERIFY2(v, qPrintable(ventana));
         v->Preparar(Modelo(modelo));
         if (QTest::currentTestFailed()) return;
-        QVERIFY(QTest::qWaitForWindowActive(v->Principal()));  // given back when the modal window closed
-        QTRY_COMPARE(QApplication::focusObject(), v->Caja());
-        QTest::qWait(500);  // the X server's focus changes have settled
-        QCOMPARE(QApplication::focusObject(), v->Caja());
+        EsperarFoco(*v);
+        if (QTest::currentTestFailed()) return;
 
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"),
@@ -183,6 +109,60 @@ private slots:
         QCOMPARE(v->Caracteres(), caracteres);
         QCOMPARE(v->Pulsaciones(), pulsaciones);
         QCOMPARE(v->Errores(), errores);
+    }
+
+    // Caps Lock, as the X server reports it, locks typing out: the key typed
+    // while it is on beeps, shows the warning and is not taken; the first key
+    // after it goes off is taken. "antes": Caps Lock was switched on before
+    // the program started.
+    void mayusculas_data() {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<bool>("antes");
+        // xdotool's commands. The desktop is asked when the key is handled, not
+        // when it was pressed: pauses keep Caps Lock from changing meanwhile.
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("bloqueado");  // the box while Caps Lock is on
+        QTest::addColumn<QString>("texto");      // the box at the end
+        for (const char* ventana : {"ejercicio", "pruebas"}) {
+            QTest::addRow("%s: switched on and off while typing", ventana)
+                << ventana << false << "key a sleep 0.3 key Caps_Lock b sleep 0.4 key Caps_Lock c" << "a" << "ac";
+            QTest::addRow("%s: on before the program started", ventana)
+                << ventana << true << "key b sleep 0.4 key Caps_Lock c" << "" << "c";
+            QTest::addRow("%s: composed letters", ventana)
+                << ventana << false
+                << "key a sleep 0.3 key Caps_Lock dead_acute e sleep 0.4 key Caps_Lock dead_acute e" << "a"
+                << QStringLiteral("aé");
+        }
+    }
+
+    void mayusculas() {
+        QFETCH(QString, ventana);
+        QFETCH(bool, antes);
+        QFETCH(QString, teclas);
+        QFETCH(QString, bloqueado);
+        QFETCH(QString, texto);
+        std::unique_ptr<Ventana> v = CrearVentana(ventana);
+        if (antes) QVERIFY(Xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
+        EscritorioQt real{QString()};
+        QCOMPARE(real.MayusculasActivas(), antes);
+        v->Escritorio().mayusculasReales = [&real] { return real.MayusculasActivas(); };
+        v->Preparar(Modelo(texto));
+        if (QTest::currentTestFailed()) return;
+        EsperarFoco(*v);
+        if (QTest::currentTestFailed()) return;
+
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("xdotool"), teclas.split(u' '));
+        ComprobarBloqueoMayusculas(*v, bloqueado, texto);
+        if (QTest::currentTestFailed()) return;
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 5000);
+        QCOMPARE(xdotool.exitCode(), 0);
+        QVERIFY(!real.MayusculasActivas());
+    }
+
+    // A failed row must not leave Caps Lock on for the next ones.
+    void cleanup() {
+        if (EscritorioQt{QString()}.MayusculasActivas()) Xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock")});
     }
 
     // Keys typed while the window is busy (a slow machine, a long repaint)
@@ -199,9 +179,8 @@ private slots:
         std::unique_ptr<Ventana> v = CrearVentana(ventana);
         v->Preparar(Modelo(texto));
         if (QTest::currentTestFailed()) return;
-        QVERIFY(QTest::qWaitForWindowActive(v->Principal()));
-        QTRY_COMPARE(QApplication::focusObject(), v->Caja());
-        QTest::qWait(500);
+        EsperarFoco(*v);
+        if (QTest::currentTestFailed()) return;
 
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"),
