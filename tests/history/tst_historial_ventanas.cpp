@@ -120,6 +120,7 @@ private slots:
         BancoHistorial b;
         b.Alta("Ana", "Ruiz", "clave1");
         Entrar(b, 1, "clave1");
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
         const QString linea = b.principal.cadena;
         QCOMPARE(linea.left(6), "asdfgf");
         // a→s, then d→f, and a capital S for s (two keystrokes, one slip).
@@ -245,6 +246,7 @@ private slots:
             TeclearPrueba(v, b.escritorio);
             pulsaciones = v.pulsatotalP;
             errores = v.erroresP;
+            b.escritorio.Cerrar(v);
         });
         b.escritorio.AlAbrir<frmLista>([practica](frmLista& l) {
             ClicFila(l.lstLista, 1);
@@ -290,7 +292,10 @@ private slots:
             Teclear(l.txtContrasenaL, "clave2");
             QTest::mouseClick(l.cmdFicha, Qt::LeftButton);
         });
-        b.escritorio.AlAbrir<frmFicha>([](frmFicha& f) { QTest::mouseClick(f.cmdBorrar, Qt::LeftButton); });
+        b.escritorio.AlAbrir<frmFicha>([&](frmFicha& f) {
+            b.escritorio.respuestas = {true};
+            QTest::mouseClick(f.cmdBorrar, Qt::LeftButton);
+        });
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(*b.Archivo().LeerUltimo(), 2);
         QCOMPARE(FichaAlumno::SinBlancos(b.FichaDe(2).FNombre), "Eva");
@@ -323,9 +328,10 @@ private slots:
     void misProgresosPideLaContrasena() {
         BancoHistorial b;
         b.Alta("Ana", "Ruiz", "clave1");
-        b.escritorio.AlAbrir<frmLista>([](frmLista& l) {
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             Teclear(l.txtContrasenaL, "mala");
             QTest::mouseClick(l.cmdProgresos, Qt::LeftButton);
+            b.escritorio.Cerrar(l);
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QVERIFY(!b.escritorio.modales.contains("frmProgresos"));
@@ -458,7 +464,10 @@ private slots:
         QCOMPARE(linea.size(), 55);
         QVERIFY2(linea.count(u'v') >= 3, qPrintable(linea));
         for (QChar c : linea) QVERIFY(TeclasDebiles::TeclasEnsenadas(3).contains(c));
-        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { QVERIFY(!r.Label13->isHidden()); });
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) {
+            QVERIFY(!r.Label13->isHidden());
+            r.cmdAceptar->click();
+        });
         TeclearEjercicio(b, 120);
         const auto r = b.Resultados(1);
         QCOMPARE(r.size(), 2);
@@ -498,6 +507,7 @@ private slots:
             QVERIFY(v.grdResumen->columnWidth(1) >= 180);
             QTest::mouseClick(v.cmdExportar, Qt::LeftButton);
             QTest::mouseClick(v.cmdImprimir, Qt::LeftButton);
+            b.escritorio.Cerrar(v);
         });
         b.escritorio.AlAbrir<frmLista>([](frmLista& l) {
             QTest::mouseClick(l.cmdResumen, Qt::LeftButton);  // no password: progress only
@@ -577,6 +587,7 @@ private:
         }
         const QByteArray claves = b.Leer("Claves.rnd");
         Entrar(b, 1, "clave1");
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
         TeclearEjercicio(b, 100);
         b.TerminarMensaje();
         TeclearEjercicio(b, 100);
