@@ -339,6 +339,7 @@ private slots:
             visto = a.lstIndice->currentRow();
             QCOMPARE(Mirar(a).imagen, 10 + visto);
             QCOMPARE(Puntero(&b.principal), Qt::WaitCursor);
+            a.close();
         });
         if (tecla)
             QTest::keyClick(b.caja(), Qt::Key_F1);
@@ -378,6 +379,7 @@ private slots:
                 QCOMPARE(Mirar(a).imagen, 10 + visto);
                 QVERIFY(!a.picImagen[std::size_t(10 + visto)]->pixmap().isNull());
                 QCOMPARE(Puntero(&v), Qt::WaitCursor);
+                a.close();
             });
             b.escritorio.mayusculas = mayusculas;
             if (como == "F1")
@@ -389,6 +391,7 @@ private slots:
             QCOMPARE(visto, tema);
             QCOMPARE(Puntero(&v), Qt::ArrowCursor);
             QCOMPARE(v.sstFichasPrue->currentIndex(), int(frmPruebas::kFichaReposo));
+            v.close();
         });
         frmPruebas pruebas(b.ctx, &b.principal);
         pruebas.Abrir();

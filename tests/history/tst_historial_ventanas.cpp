@@ -122,6 +122,7 @@ private slots:
         BancoHistorial b;
         b.Alta("Ana", "Ruiz", "clave1");
         Entrar(b, 1, "clave1");
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
         const QString linea = b.principal.cadena;
         QCOMPARE(linea.left(6), "asdfgf");
         // a→s, then d→f, and a capital S for s (two keystrokes, one slip).
@@ -247,6 +248,7 @@ private slots:
             TeclearPrueba(v, b.escritorio);
             pulsaciones = v.pulsatotalP;
             errores = v.erroresP;
+            b.escritorio.Cerrar(v);
         });
         b.escritorio.AlAbrir<frmLista>([practica](frmLista& l) {
             ClicFila(l.lstLista, 1);
@@ -292,7 +294,10 @@ private slots:
             Teclear(l.txtContrasenaL, "clave2");
             QTest::mouseClick(l.cmdFicha, Qt::LeftButton);
         });
-        b.escritorio.AlAbrir<frmFicha>([](frmFicha& f) { QTest::mouseClick(f.cmdBorrar, Qt::LeftButton); });
+        b.escritorio.AlAbrir<frmFicha>([&](frmFicha& f) {
+            b.escritorio.respuestas = {true};
+            QTest::mouseClick(f.cmdBorrar, Qt::LeftButton);
+        });
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(*b.Archivo().LeerUltimo(), 2);
         QCOMPARE(FichaAlumno::SinBlancos(b.FichaDe(2).FNombre), "Eva");
@@ -325,9 +330,10 @@ private slots:
     void misProgresosPideLaContrasena() {
         BancoHistorial b;
         b.Alta("Ana", "Ruiz", "clave1");
-        b.escritorio.AlAbrir<frmLista>([](frmLista& l) {
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             Teclear(l.txtContrasenaL, "mala");
             QTest::mouseClick(l.cmdProgresos, Qt::LeftButton);
+            b.escritorio.Cerrar(l);
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QVERIFY(!b.escritorio.modales.contains("frmProgresos"));
@@ -460,7 +466,10 @@ private slots:
         QCOMPARE(linea.size(), 55);
         QVERIFY2(linea.count(u'v') >= 3, qPrintable(linea));
         for (QChar c : linea) QVERIFY(TeclasDebiles::TeclasEnsenadas(3).contains(c));
-        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { QVERIFY(!r.Label13->isHidden()); });
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) {
+            QVERIFY(!r.Label13->isHidden());
+            r.cmdAceptar->click();
+        });
         TeclearEjercicio(b, 120);
         const auto r = b.Resultados(1);
         QCOMPARE(r.size(), 2);
@@ -505,6 +514,7 @@ private slots:
             QVERIFY2(etapa + 8 <= v.grdResumen->columnWidth(2) + v.grdResumen->columnWidth(3), qPrintable(QString::number(etapa)));
             QTest::mouseClick(v.cmdExportar, Qt::LeftButton);
             QTest::mouseClick(v.cmdImprimir, Qt::LeftButton);
+            b.escritorio.Cerrar(v);
         });
         QVERIFY(ClaveProfesor(b.ctx.carpeta).Poner("profe").Correcto());
         b.escritorio.AlAbrir<frmClaveProfesor>([](frmClaveProfesor& d) {
@@ -590,6 +600,7 @@ private:
         }
         const QByteArray claves = b.Leer("Claves.rnd");
         Entrar(b, 1, "clave1");
+        b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
         TeclearEjercicio(b, 100);
         b.TerminarMensaje();
         TeclearEjercicio(b, 100);

@@ -57,12 +57,14 @@ struct BancoPractica : BancoRegistro {
     }
 
     // Opens the list from its tab, selects a student, types the password and
-    // runs `dentro` while the list is open.
+    // runs `dentro` while the list is open; a list that `dentro` leaves open
+    // is then closed as by its close box.
     void EnLista(int fila, const QString& clave, const std::function<void(frmLista&)>& dentro) {
-        escritorio.AlAbrir<frmLista>([=](frmLista& l) {
+        escritorio.AlAbrir<frmLista>([=, this](frmLista& l) {
             ClicFila(l.lstLista, fila);
             Teclear(l.txtContrasenaL, clave);
             dentro(l);
+            escritorio.Cerrar(l);
         });
         principal.sstFichas->setCurrentIndex(1);
     }
@@ -419,9 +421,11 @@ private slots:
         };
         b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) {
             comprobar(m.vsbTiempocomple, m.vsbPorcenerrorcomple, m.lblTiemComple, m.lblPorcenComple, m.cmdCopiar);
+            b.escritorio.Cerrar(m);
         });
         b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
             comprobar(w.vsbTiempoper, w.vsbPorcenerrorper, w.lblTiemPerso, w.lblPorcenPerso, w.txtPersonal);
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(IconoDe(l, ventana), Qt::LeftButton); });
     }
@@ -476,6 +480,7 @@ private slots:
             QTest::mouseClick(archivar ? w.cmdArchivar : w.cmdCopiar, Qt::LeftButton);
             QVERIFY(w.isVisible());
             QCOMPARE(w.focusWidget(), w.txtPersonal);
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdPersonal, Qt::LeftButton);
@@ -512,6 +517,7 @@ private slots:
             QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Informacion);
             QCOMPARE(b.escritorio.mensajes[0].titulo, QStringLiteral("Información"));
             QCOMPARE(b.escritorio.mensajes[0].texto, "Ejercicio personalizado archivado.");
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
         const QByteArray listap = b.Leer("Listap.rnd");
@@ -535,6 +541,7 @@ private slots:
             QCOMPARE(b.escritorio.mensajes[0].titulo, QStringLiteral("Lista vacía"));
             QCOMPARE(b.escritorio.mensajes[0].texto, "No hay ejercicios archivados.");
             QCOMPARE(w.focusWidget(), w.txtPersonal);
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
 
@@ -564,6 +571,7 @@ private slots:
             QVERIFY(w.lstArchivados->isHidden() && w.cmdInsertar->isHidden());
             QVERIFY(w.cmdCopiar->isVisible());
             QCOMPARE(w.windowTitle(), "Ejercicio personalizado");
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
         QCOMPARE(b.escritorio.mensajes.size(), 0);
@@ -657,6 +665,7 @@ private slots:
             ClicFila(w.lstArchivados, fila);
             QTest::mouseClick(w.cmdBorrar, Qt::LeftButton);
             QCOMPARE(w.isVisible(), !si);
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdPersonal, Qt::LeftButton);
@@ -713,6 +722,7 @@ private slots:
             QVERIFY(!w.txtPersonal->isReadOnly());
             QCOMPARE(b.escritorio.pitidos, 4);
             QCOMPARE(w.txtPersonal->text(), QStringLiteral("aaé"));
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
     }
@@ -727,6 +737,7 @@ private slots:
             teclado::Componer(w.txtPersonal, QString::fromUcs4(U"\U0001F600"));
             Teclear(w.txtPersonal, QStringLiteral("€"));
             QCOMPARE(w.txtPersonal->text(), QStringLiteral("añ??€"));
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
     }
@@ -739,6 +750,7 @@ private slots:
         b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
             Teclear(w.txtPersonal, kConAmpersand);
             QTest::mouseClick(w.cmdCopiar, Qt::LeftButton);
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdPersonal, Qt::LeftButton);
@@ -749,7 +761,7 @@ private slots:
             QVERIFY(l.cmdPersonal->isHidden());
         });
         QString mostrado;
-        b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) { mostrado = w.txtPersonal->text(); });
+        b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) { mostrado = w.txtPersonal->text();  b.escritorio.Cerrar(w); });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
         QCOMPARE(mostrado, kConAmpersand);
         QCOMPARE(p.textopersonal, kConAmpersand);
@@ -768,6 +780,7 @@ private slots:
             Teclear(w.txtPersonal, Renglon(7));
             QTest::mouseClick(w.cmdArchivar, Qt::LeftButton);
             QCOMPARE(w.lstArchivados->count(), 1);
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
         QCOMPARE(b.escritorio.mensajes.size(), 2);
@@ -805,9 +818,9 @@ private slots:
             QCOMPARE(b.escritorio.sonidos, QStringList{"ayuda.wav"});
             QCOMPARE(d.focusWidget(), foco);
         };
-        b.escritorio.AlAbrir<frmOtro>([&](frmOtro& o) { pedir(o, o.picAyuda, o.cmdAceptar); });
-        b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) { pedir(m, m.picAyuda, m.cmdCopiar); });
-        b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) { pedir(w, w.picAyuda, w.txtPersonal); });
+        b.escritorio.AlAbrir<frmOtro>([&](frmOtro& o) { pedir(o, o.picAyuda, o.cmdAceptar);  b.escritorio.Cerrar(o); });
+        b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) { pedir(m, m.picAyuda, m.cmdCopiar);  b.escritorio.Cerrar(m); });
+        b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) { pedir(w, w.picAyuda, w.txtPersonal);  b.escritorio.Cerrar(w); });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             b.escritorio.sonidos.clear();
             QTest::mouseClick(IconoDe(l, ventana), Qt::LeftButton);
@@ -827,14 +840,17 @@ private slots:
         const QString ancha = QString(55, QLatin1Char('W'));
         b.escritorio.AlAbrir<frmOtro>([&](frmOtro& o) {
             for (int k = 1; k <= 3; ++k) cabe(o.lblEjercicio[k], ancha, o.lblEjercicio[k]->contentsRect().width());
+            b.escritorio.Cerrar(o);
         });
         b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) {
             for (int i = 1; i <= 5; ++i) cabe(m.lstModelo[i], ancha, m.lstModelo[i]->viewport()->width() - 6);
+            b.escritorio.Cerrar(m);
         });
         b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
             cabe(w.txtPersonal, ancha, w.txtPersonal->contentsRect().width() - 8);
             w.lstArchivados->show();
             cabe(w.lstArchivados, ancha, w.lstArchivados->viewport()->width() - 6);
+            b.escritorio.Cerrar(w);
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             for (int v = Otro; v <= Personal; ++v) QTest::mouseClick(IconoDe(l, v), Qt::LeftButton);
@@ -932,6 +948,7 @@ private slots:
             }
             QCOMPARE(w.Cuenta(), 3);
             QTest::mouseClick(w.cmdLista, Qt::LeftButton);
+            b.escritorio.respuestas = {true};
             QTest::mouseClick(w.cmdBorrar, Qt::LeftButton);  // entry 1
         });
         b.EnLista(4, "clave4", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });

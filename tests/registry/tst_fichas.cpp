@@ -232,7 +232,10 @@ private slots:
         QVERIFY(b.escritorio.mensajes.isEmpty());
         QCOMPARE(b.Leer("Lista.rnd").left(16), QByteArray(16, ' '));
         QString linea;
-        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) { linea = l.lstLista->item(1)->text(); });
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            linea = l.lstLista->item(1)->text();
+            b.escritorio.Cerrar(l);
+        });
         b.lista.Abrir();
         QCOMPARE(linea, " 1.  Ruiz");
     }
@@ -256,7 +259,8 @@ private slots:
             b.principal.MostrarAviso("aviso");
             if (forma == 0) QTest::mouseClick(v.cmdCancelar, Qt::LeftButton);
             if (forma == 1) QTest::keyClick(v.txtNombre, Qt::Key_Escape);
-            QCOMPARE(v.isVisible(), forma == 2);  // the fake closes it as by its close box
+            QCOMPARE(v.isVisible(), forma == 2);
+            if (forma == 2) b.escritorio.Cerrar(v);
         });
         b.principal.sstFichas->setCurrentIndex(0);
         QCOMPARE(b.escritorio.modales, QStringList{"frmNuevo"});
@@ -440,6 +444,7 @@ private slots:
         b.Alta("Eva", "Sanz", "clave3", 5, 2, 0);
         const QByteArray antes = b.Leer("Lista.rnd");
         AbrirFicha(b, 2, "clave2", [&](frmFicha& f) {
+            b.escritorio.respuestas = {true};
             QTest::mouseClick(f.cmdBorrar, Qt::LeftButton);
             QVERIFY(!f.isVisible());
         });
@@ -455,6 +460,7 @@ private slots:
         QStringList lineas;
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             for (int i = 0; i < l.lstLista->count(); ++i) lineas << l.lstLista->item(i)->text();
+            b.escritorio.Cerrar(l);
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(lineas, (QStringList{"LISTA DE ALUMNOS", " 1. Ana Ruiz", " 2. Eva Sanz"}));
@@ -476,6 +482,7 @@ private slots:
         AbrirFicha(b, 1, "clave1", [&](frmFicha& f) {
             b.Escribir("Ultimo.dat", "x\r\n");  // damaged while the card is open
             Reescribir(f.txtTelefono, "1");
+            if (borrar) b.escritorio.respuestas = {true};
             QTest::mouseClick(borrar ? f.cmdBorrar : f.cmdGuardar, Qt::LeftButton);
             QVERIFY(f.isVisible());
             QTest::mouseClick(f.cmdCerrar, Qt::LeftButton);

@@ -72,6 +72,7 @@ private slots:
             QCOMPARE(l.txtContrasenaL->echoMode(), QLineEdit::Password);
             Teclear(l.txtContrasenaL, "abc");
             QCOMPARE(l.txtContrasenaL->displayText(), "***");
+            b.escritorio.Cerrar(l);
         });
         b.lista.Abrir();
         QVERIFY(visto);
@@ -115,6 +116,7 @@ private slots:
             QCOMPARE((QStringList{l.LNivel, l.LEjercicio, l.LPrueba}), campos);
             QCOMPARE(l.txtContrasenaL->text(), "abc");  // kept across selections
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);  // the list never keeps the focus
+            b.escritorio.Cerrar(l);
         });
         b.lista.Abrir();
         QVERIFY(b.escritorio.mensajes.isEmpty());
@@ -143,6 +145,7 @@ private slots:
             QCOMPARE(l.orden, 1);
             QCOMPARE(l.txtContrasenaL->text(), QString());
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);
+            b.escritorio.Cerrar(l);
         });
         b.lista.Abrir();
         QCOMPARE(b.escritorio.pitidos, 1);
@@ -172,6 +175,7 @@ private slots:
             QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
             QVERIFY(l.isVisible());
             QCOMPARE(l.txtContrasenaL->text(), QString());
+            b.escritorio.Cerrar(l);
         });
         b.lista.Abrir();
         QCOMPARE(b.escritorio.pitidos, 1);
@@ -188,8 +192,9 @@ private slots:
     void sonidos() {
         BancoLista b;
         QString rotulo;
-        b.escritorio.AlAbrir<frmSonidos>([&](frmSonidos&) {
+        b.escritorio.AlAbrir<frmSonidos>([&](frmSonidos& s) {
             rotulo = b.principal.sstFichas->tabText(b.principal.sstFichas->currentIndex());
+            b.escritorio.Cerrar(s);
         });
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             QTest::mouseClick(l.cmdSonidosVarios, Qt::LeftButton);
@@ -205,6 +210,7 @@ private slots:
             QTest::keyClick(l.comListaSon, Qt::Key_Home);
             QCOMPARE(b.principal.SelecSonido, 0);
             QVERIFY(entradas[0]->isChecked() && !entradas[4]->isChecked());
+            b.escritorio.Cerrar(l);
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(b.escritorio.modales, (QStringList{"frmLista", "frmSonidos"}));
@@ -290,7 +296,7 @@ private slots:
             Teclear(l.txtContrasenaL, "clave5");
             QTest::mouseClick(l.cmdFicha, Qt::LeftButton);
         });
-        b.escritorio.AlAbrir<frmFicha>([&](frmFicha& f) { nombreEnFicha = f.txtNombre->text(); });
+        b.escritorio.AlAbrir<frmFicha>([&](frmFicha& f) { nombreEnFicha = f.txtNombre->text(); b.escritorio.Cerrar(f); });
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(b.escritorio.mensajes.size(), 2);
         for (const auto& m : b.escritorio.mensajes) {
@@ -323,6 +329,7 @@ private slots:
             b.principal.MostrarAviso("aviso");
             if (forma == 0) QTest::mouseClick(l.cmdCancelar, Qt::LeftButton);
             if (forma == 1) QTest::keyClick(l.txtContrasenaL, Qt::Key_Escape);
+            if (forma == 2) b.escritorio.Cerrar(l);
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(fichaDurante, 1);
@@ -406,6 +413,7 @@ private slots:
             QCOMPARE(l.lblEjercicioL->text(), "2");
             Teclear(l.txtContrasenaL, "clave3");
             QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
+            b.escritorio.Cerrar(l);
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QVERIFY(b.escritorio.mensajes.isEmpty());
@@ -420,6 +428,7 @@ private slots:
             QVERIFY(l.lblMensaje->isHidden());
             QVERIFY(l.cmdOtro->isVisible());
             QVERIFY(l.lstLista->isEnabled());
+            b.escritorio.Cerrar(l);
         });
         b.escritorio.respuestas = {true};  // yes, leave the exercise
         b.principal.sstFichas->setCurrentIndex(1);
@@ -433,6 +442,7 @@ private slots:
             QCOMPARE(l.picAyuda->toolTip(), "AYUDA");
             QTest::keyClick(l.txtContrasenaL, Qt::Key_F1);
             QTest::mouseClick(l.picAyuda, Qt::LeftButton);
+            b.escritorio.Cerrar(l);
         });
         b.lista.Abrir();
         QCOMPARE(b.escritorio.modales, (QStringList{"frmLista", "frmAyuda", "frmAyuda"}));

@@ -57,6 +57,7 @@ struct Banco : BancoRegistro {
     int orden = 0;
     explicit Banco(int prueba = 3) {
         orden = Alta("Ana", "Ruiz", "clave", 30, 3, prueba);
+        escritorio.AlAbrir<frmLista>([](frmLista& l) { l.close(); });
         lista.Abrir();  // selects the first student, read as progress writes need it
         escritorio.modales.clear();
         lista.orden = orden;
@@ -70,7 +71,10 @@ struct Banco : BancoRegistro {
     // Opens the window and runs `en` while it is open.
     template <class F>
     void Abrir(F&& en) {
-        escritorio.AlAbrir<frmPruebas>(std::forward<F>(en));
+        escritorio.AlAbrir<frmPruebas>([this, en = std::forward<F>(en)](frmPruebas& v) {
+            en(v);
+            escritorio.Cerrar(v);
+        });
         frmPruebas v(ctx, &principal);
         v.Abrir();
     }
@@ -334,6 +338,7 @@ private slots:
             Teclear(v, b.escritorio, 4);
             QTest::mouseClick(v.txtComposicion[1], Qt::RightButton);
             v.mnuEmergenteP->hide();
+            b.escritorio.respuestas = {true};
             v.mnuEmpezardenuevo->trigger();
             QCOMPARE(v.pulsatotalP, 0);
             teclado::Escribir(v.txtComposicion[1], QString(v.Motor().Texto().at(0)));
@@ -602,6 +607,7 @@ private slots:
             QCOMPARE(v.sstFichasPrue->currentIndex(), int(frmPruebas::kFichaReposo));
             Teclear(v, b.escritorio, 1);
             QCOMPARE(v.Motor().Posicion(), 4);
+            b.escritorio.respuestas = {true};
             v.mnuVolver->trigger();
             QVERIFY(!v.isVisible());
         });
@@ -761,6 +767,7 @@ private slots:
             QVERIFY(v.PracticaVisible());
             QCOMPARE(v.lblPruebaP->text(), "2");
             TeclearTodo(v, b.escritorio);
+            b.escritorio.Cerrar(v);
         });
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             ClicFila(l.lstLista, orden);

@@ -2,13 +2,15 @@
 
 #include "course/frmMecanografia.h"
 #include "help/frmAcerca.h"
+#include "help/frmAyuda.h"
 #include "platform/Contexto.h"
 #include "tests/support/EscritorioFalso.h"
 
 #include <QTemporaryDir>
 
 // The main window loaded on the fake desktop in a fresh working folder, the
-// About box closed with its ACEPTAR.
+// About box closed with its ACEPTAR; the help, wherever it opens, is read and
+// closed (tests that look into it set their own handler).
 struct BancoPrincipal {
     QTemporaryDir carpeta;
     EscritorioFalso escritorio;
@@ -18,6 +20,7 @@ struct BancoPrincipal {
     BancoPrincipal() {
         ctx.principal = &principal;
         escritorio.AlAbrir<frmAcerca>([](frmAcerca& a) { a.cmdAceptar->click(); });
+        escritorio.AlAbrir<frmAyuda>([](frmAyuda& a) { a.close(); });
         principal.Cargar();
         principal.show();
     }

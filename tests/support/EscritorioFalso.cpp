@@ -1,7 +1,13 @@
 #include "tests/support/EscritorioFalso.h"
 
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
+
+// Outside a running test (a benchmark on the fake desktop) there is nothing to fail.
+void EscritorioFalso::Falla(const QString& motivo) {
+    if (QTest::currentTestFunction()) QTest::qFail(qPrintable(motivo), __FILE__, __LINE__);
+}
 
 void EscritorioFalso::Mensaje(QWidget*, Icono icono, const QString& titulo, const QString& texto) {
     mensajes.append({icono, titulo, texto});
@@ -10,7 +16,11 @@ void EscritorioFalso::Mensaje(QWidget*, Icono icono, const QString& titulo, cons
 bool EscritorioFalso::Pregunta(QWidget*, const QString& titulo, const QString& texto) {
     preguntas << titulo + QLatin1Char('|') + texto;
     if (alPreguntar) alPreguntar(titulo, texto);
-    return respuestas.isEmpty() ? true : respuestas.takeFirst();
+    if (respuestas.isEmpty()) {
+        Falla(QStringLiteral("Pregunta no prevista: ") + titulo + QLatin1Char('|') + texto);
+        return false;  // No cancels the action
+    }
+    return respuestas.takeFirst();
 }
 
 int EscritorioFalso::EjecutarModal(QDialog& ventana) {
@@ -22,10 +32,23 @@ int EscritorioFalso::EjecutarModal(QDialog& ventana) {
     if (auto it = manejadores_.constFind(clase); it != manejadores_.constEnd()) {
         const auto manejador = it.value();  // a copy: the handler may replace itself
         manejador(ventana);
+    } else {
+        Falla(QStringLiteral("Ventana abierta sin manejador: ") + clase);
     }
     if (!guardia) return 0;
-    if (ventana.isVisible()) ventana.close();
+    if (ventana.isVisible()) {
+        Falla(QStringLiteral("Ventana que la prueba dejó abierta: ") + clase);
+        ventana.close();
+    }
     return ventana.result();
+}
+
+void EscritorioFalso::Cerrar(QWidget& ventana) {
+    if (!ventana.isVisible()) return;
+    const QList<bool> guion = respuestas;
+    respuestas = {true};
+    ventana.close();
+    respuestas = guion;
 }
 
 bool EscritorioFalso::ImprimirVentana(QWidget& ventana) {

@@ -20,7 +20,9 @@ public:
     };
 
     // Handler run while a window of class V is "modal"; it stays until replaced.
-    // When the handler leaves the window open, it is closed as by its close box.
+    // A window opened with no handler, or left open by its handler, fails the
+    // running test (and is then closed, so the test can go on): every test says
+    // how each window it opens is closed.
     template <class V, class F>
     void AlAbrir(F&& manejador) {
         manejadores_[QString::fromLatin1(V::staticMetaObject.className())] =
@@ -30,6 +32,11 @@ public:
     std::function<void(const QString& titulo, const QString& texto)> alPreguntar;
 
     void Avanzar(std::chrono::milliseconds t) { reloj += t; }
+
+    // Closes a window the test is done with, as by its close box. A question
+    // that closing asks (leave the work under way?) is answered Yes; the
+    // scripted answers for later questions are kept.
+    void Cerrar(QWidget& ventana);
 
     // What happened.
     int pitidos = 0;
@@ -46,7 +53,8 @@ public:
     int terminado = 0;          // times the program was ended
 
     // Script and state.
-    QList<bool> respuestas;     // answers to the next questions; Yes when empty
+    QList<bool> respuestas;     // answers to the next questions; one that is not
+                                // scripted fails the running test and is answered No
     bool mayusculas = false;
     // When set, asked instead of `mayusculas`: a test on a real desktop puts
     // the real check here.
@@ -86,5 +94,7 @@ public:
     void TerminarPrograma() override { ++terminado; }
 
 private:
+    static void Falla(const QString& motivo);
+
     QHash<QString, std::function<void(QDialog&)>> manejadores_;
 };
