@@ -1,10 +1,15 @@
 #include "app/IndicadorEspera.h"
 
+#include "registry/CerrojoCarpeta.h"
+
 #include <QCoreApplication>
 #include <QProgressDialog>
 
-IndicadorEspera::IndicadorEspera() = default;
-IndicadorEspera::~IndicadorEspera() = default;
+IndicadorEspera::IndicadorEspera() {
+    CerrojoCarpeta::AlEsperar([this](std::chrono::milliseconds esperado, bool terminada) { Esperando(esperado, terminada); });
+}
+
+IndicadorEspera::~IndicadorEspera() { CerrojoCarpeta::AlEsperar({}); }
 
 void IndicadorEspera::Esperando(std::chrono::milliseconds esperado, bool terminada) {
     if (terminada) {

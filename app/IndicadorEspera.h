@@ -9,15 +9,18 @@ class QProgressDialog;
 
 // Shows that the program is waiting for another copy to finish a change of
 // the working folder, instead of a window that looks frozen: a small window
-// with a moving bar, kept painted while the wait lasts. Installed once as the
-// folder lock's observer.
+// with a moving bar, kept painted while the wait lasts. It is the folder
+// lock's observer for as long as it exists.
 class IndicadorEspera {
 public:
     IndicadorEspera();
     ~IndicadorEspera();
-    void Esperando(std::chrono::milliseconds esperado, bool terminada);
+    IndicadorEspera(const IndicadorEspera&) = delete;
+    IndicadorEspera& operator=(const IndicadorEspera&) = delete;
 
 private:
+    void Esperando(std::chrono::milliseconds esperado, bool terminada);
+
     std::unique_ptr<QProgressDialog> ventana_;
     std::chrono::steady_clock::time_point pintado_;
 };

@@ -12,7 +12,6 @@
 #include "platform/TraduccionesQt.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
-#include "registry/CerrojoCarpeta.h"
 #include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
@@ -130,6 +129,7 @@ int main(int argc, char* argv[]) {
     CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
     QGuiApplication::setDesktopFileName(QStringLiteral("es.pulsaria.Pulsaria2"));
     EscritorioQt escritorio(carpeta);
+    IndicadorEspera indicador;  // from the first change of the folder on
     if (const auto preparada = CarpetaTrabajo::Preparar(carpeta); !preparada) {
         Escribir(stderr, QStringLiteral("Pulsaria2: %1\n").arg(preparada.Error()));
         escritorio.Pitido();
@@ -137,10 +137,6 @@ int main(int argc, char* argv[]) {
                            preparada.Error());
         return 1;
     }
-    IndicadorEspera indicador;
-    CerrojoCarpeta::AlEsperar([&](std::chrono::milliseconds esperado, bool terminada) {
-        indicador.Esperando(esperado, terminada);
-    });
     Contexto contexto{escritorio, carpeta};
     Historial historial(carpeta);  // the history lives beside the student file
     contexto.historial = &historial;
@@ -160,6 +156,5 @@ int main(int argc, char* argv[]) {
     principal.show();
     const int salida = aplicacion.exec();
     AvisoHistorial::Despedir(contexto);
-    CerrojoCarpeta::AlEsperar({});
     return salida;
 }
