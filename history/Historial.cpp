@@ -223,10 +223,12 @@ Resultado<void> Historial::AbrirConexion() {
                          .arg(NombreArchivo)};
     }
     if (version == 0) {
-        // A new file has no tables; anything else is not ours to change.
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+        // A new file has no tables; anything else is not ours to change. Both
+        // read in one statement: another copy may be preparing the file now.
+        if (!q.exec(QStringLiteral("SELECT count(*), (SELECT user_version FROM pragma_user_version) FROM sqlite_master")) ||
+            !q.next())
             return Fallar(abrir, q.lastError());
-        if (q.value(0).toInt() != 0) {
+        if (q.value(0).toInt() != 0 && q.value(1).toInt() == 0) {
             return Fallo{QStringLiteral("El archivo %1 no es un historial de resultados de este programa; no se ha "
                                         "modificado.")
                              .arg(NombreArchivo)};
@@ -273,8 +275,33 @@ Resultado<void> Historial::Migrar(int version) {
     Q_ASSERT(kPasos.size() == VersionEsquema);
     for (int v = version; v < VersionEsquema; ++v) {
         const QString crear = QStringLiteral("No se ha podido preparar");
-        if (!c_->db.transaction()) return Fallar(crear, c_->db.lastError());
         QSqlQuery q(c_->db);
+        // Read again under the write lock: another copy may have prepared the
+        // file since it was opened (a class starting at once on a new folder).
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fallar(crear, q.lastError());
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            const QSqlError e = q.lastError();
+            c_->db.rollback();
+            return Fallar(crear, e);
+        }
+        if (const int ahora = q.value(0).toInt(); ahora != v) {
+            c_->db.rollback();
+            if (ahora > VersionEsquema)
+                return Fallo{QStringLiteral("El historial de resultados (%1) es de una versión más reciente del "
+                                            "programa; no se ha modificado.")
+                                 .arg(NombreArchivo)};
+            v = ahora - 1;
+            continue;
+        }
+        if (v == 0) {
+            // A new file has no tables; anything else is not ours to change.
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next() || q.value(0).toInt() != 0) {
+                c_->db.rollback();
+                return Fallo{QStringLiteral("El archivo %1 no es un historial de resultados de este programa; no se "
+                                            "ha modificado.")
+                                 .arg(NombreArchivo)};
+            }
+        }
         for (const QString& sql : kPasos[v]) {
             if (!q.exec(sql)) {
                 const QSqlError e = q.lastError();
