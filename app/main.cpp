@@ -1,8 +1,10 @@
 #include "app/ContrasenaProfesor.h"
+#include "app/IndicadorEspera.h"
 #include "app/LineaOrdenes.h"
 #include "app/NuevaContrasena.h"
 #include "course/frmMecanografia.h"
 #include "course/frmMensajes.h"
+#include "history/AvisoHistorial.h"
 #include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/Composicion.h"
@@ -16,9 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -39,19 +43,38 @@ void Escribir(std::FILE* salida, const QString& texto) {
     std::fflush(salida);
 }
 
+// What "hechas" records of "total" took so far says how long the rest takes.
+QString TiempoRestante(int hechas, int total, std::chrono::steady_clock::duration transcurrido) {
+    if (hechas <= 0 || hechas >= total) return QString();
+    const double segundos = std::chrono::duration<double>(transcurrido).count() * (total - hechas) / hechas;
+    if (segundos < 60) return QStringLiteral("queda menos de un minuto");
+    const int minutos = int(segundos / 60 + 0.5);
+    if (minutos < 120) return minutos == 1 ? QStringLiteral("queda un minuto") : QStringLiteral("quedan unos %1 minutos").arg(minutos);
+    return QStringLiteral("quedan unas %1 horas").arg(int(minutos / 60.0 + 0.5));
+}
+
 // Passwords still in the clear (a student file of the older version) are
-// protected as a whole before anyone logs in; a deletion cut short is finished.
+// protected before anyone logs in; a deletion cut short is finished. A large
+// file takes a while: its progress and the time left are shown, and it can be
+// stopped, keeping what was done (the next start goes on from there).
 void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
     std::unique_ptr<QProgressDialog> progreso;
+    const auto inicio = std::chrono::steady_clock::now();
     const auto avance = [&](int hechas, int total) {
         if (!progreso) {
-            progreso = std::make_unique<QProgressDialog>(
-                QStringLiteral("Protegiendo las contraseñas de los alumnos..."), QString(), 0, total);
+            progreso = std::make_unique<QProgressDialog>(QStringLiteral("Protegiendo las contraseñas de los alumnos..."),
+                                                         QStringLiteral("Dejarlo para otro momento"), 0, total);
             progreso->setWindowTitle(QStringLiteral("Pulsaria"));
             progreso->setMinimumDuration(500);
         }
+        const QString resto = TiempoRestante(hechas, total, std::chrono::steady_clock::now() - inicio);
+        progreso->setLabelText(QStringLiteral("Protegiendo las contraseñas de los alumnos: %1 de %2%3.")
+                                   .arg(hechas)
+                                   .arg(total)
+                                   .arg(resto.isEmpty() ? QString() : QStringLiteral("; ") + resto));
         progreso->setValue(hechas);
         QCoreApplication::processEvents();
+        return !progreso->wasCanceled();
     };
     const Resultado<void> revisado = ArchivoAlumnos(carpeta).Revisar(avance);
     progreso.reset();
@@ -59,6 +82,16 @@ void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
         escritorio.Pitido();
         escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Pulsaria"), revisado.Error());
     }
+}
+
+// Results an earlier run could not store are stored now, and the history's
+// students are put back at their records after changes whose notice a
+// stopped copy never sent.
+void PrepararHistorial(Historial& historial, const QString& carpeta) {
+    (void)historial.UsarCola(ColaHistorial::RutaPara(carpeta));
+    if (const auto fichas = ArchivoAlumnos(carpeta).LeerFichas(); fichas && QFile::exists(historial.Ruta()))
+        (void)historial.Reconciliar(*fichas);
+    (void)historial.Vaciar();
 }
 
 }  // namespace
@@ -102,6 +135,7 @@ int main(int argc, char* argv[]) {
     CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
     QGuiApplication::setDesktopFileName(QStringLiteral("es.pulsaria.Pulsaria2"));
     EscritorioQt escritorio(carpeta);
+    IndicadorEspera indicador;  // from the first change of the folder on
     if (const auto preparada = CarpetaTrabajo::Preparar(carpeta); !preparada) {
         Escribir(stderr, QStringLiteral("Pulsaria2: %1\n").arg(preparada.Error()));
         escritorio.Pitido();
@@ -113,6 +147,7 @@ int main(int argc, char* argv[]) {
     Historial historial(carpeta);  // the history lives beside the student file
     contexto.historial = &historial;
     RevisarArchivoAlumnos(escritorio, contexto.carpeta);
+    PrepararHistorial(historial, contexto.carpeta);
 
     frmMecanografia principal(contexto);
     frmMensajes mensajes(contexto);
@@ -125,5 +160,7 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, [&] { escritorio.PrepararSonidos(EsquemaSonidos::TodosLosArchivos()); });
     principal.Cargar();
     principal.show();
-    return aplicacion.exec();
+    const int salida = aplicacion.exec();
+    AvisoHistorial::Despedir(contexto);
+    return salida;
 }

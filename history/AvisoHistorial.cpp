@@ -6,6 +6,8 @@
 #include "platform/Escritorio.h"
 #include "registry/frmLista.h"
 
+#include <QDir>
+
 namespace AvisoHistorial {
 
 void Avisar(Contexto& ctx, QWidget* padre, const QString& texto) {
@@ -14,9 +16,8 @@ void Avisar(Contexto& ctx, QWidget* padre, const QString& texto) {
     ctx.escritorio.Pitido();
     ctx.escritorio.Mensaje(padre, Escritorio::Icono::Advertencia, QStringLiteral("Historial de resultados"),
                            texto + QStringLiteral(" El curso sigue con normalidad y tus progresos se guardan en la "
-                                                  "lista de alumnos, pero este resultado no quedará en el "
-                                                  "historial. No se volverá a avisar hasta que se reinicie el "
-                                                  "programa."));
+                                                  "lista de alumnos; el historial se pondrá al día la próxima vez "
+                                                  "que se abra el programa. No se volverá a avisar hasta entonces."));
 }
 
 namespace {
@@ -27,7 +28,33 @@ void Comprobar(Contexto& ctx, QWidget* padre, const Resultado<void>& r) {
 
 void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, const ResultadoHistorial& r) {
     if (!ctx.historial || orden <= 0) return;
-    Comprobar(ctx, padre, ctx.historial->Anotar(orden, ficha, r));
+    const Historial::Recibo recibo = ctx.historial->Entregar(orden, ficha, r);
+    if (recibo.estado == Historial::Entrega::Guardado || ctx.historial->avisadoPendiente) return;
+    // Told once; the results wait and are stored as soon as the history takes them.
+    ctx.historial->avisadoPendiente = true;
+    ctx.escritorio.Pitido();
+    ctx.escritorio.Mensaje(padre, Escritorio::Icono::Advertencia, QStringLiteral("Historial de resultados"),
+                           (recibo.error.isEmpty() ? QString() : recibo.error + QLatin1Char(' ')) +
+                               QStringLiteral("El resultado no se ha perdido: queda apartado en este equipo y se "
+                                              "guardará en el historial en cuanto se pueda, junto con los "
+                                              "siguientes. El curso sigue con normalidad."));
+}
+
+void Despedir(Contexto& ctx) {
+    if (!ctx.historial || ctx.historial->Cola().Vacia()) return;
+    (void)ctx.historial->Vaciar();
+    const int perdidos = ctx.historial->Cola().SoloEnMemoria();
+    if (perdidos == 0) return;
+    ctx.escritorio.Pitido();
+    ctx.escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Historial de resultados"),
+                           (perdidos == 1 ? QStringLiteral("Un resultado no se ha podido guardar en el historial ni "
+                                                            "apartar en el archivo \"%2\", y se pierde")
+                                          : QStringLiteral("%1 resultados no se han podido guardar en el historial ni "
+                                                           "apartar en el archivo \"%2\", y se pierden"))
+                                   .arg(perdidos)
+                                   .arg(QDir::toNativeSeparators(ctx.historial->Cola().Ruta())) +
+                               QStringLiteral(" al cerrar el programa. Los progresos del curso sí están guardados en "
+                                              "la lista de alumnos."));
 }
 
 void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const Calificacion& c) {

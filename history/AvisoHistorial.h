@@ -7,9 +7,9 @@ class FichaAlumno;
 struct Calificacion;
 struct Contexto;
 
-// What the windows hand to the history. A history that cannot be written is
-// told once per run with a warning, and the work goes on: the student file
-// is written as always.
+// What the windows hand to the history. A result the history cannot take is
+// kept aside and stored later; that is told once per run with a warning, and
+// the work goes on: the student file is written as always.
 namespace AvisoHistorial {
 
 void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, const ResultadoHistorial& r);
@@ -18,6 +18,9 @@ void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const
 void Alta(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
 void Edicion(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
 void Borrado(Contexto& ctx, QWidget* padre, int orden);
+// At the end of the run: stores what waits, and tells of results that could
+// be neither stored nor kept in the queue file, which are lost.
+void Despedir(Contexto& ctx);
 // Tells a failure of the history, unless one was told already.
 void Avisar(Contexto& ctx, QWidget* padre, const QString& texto);
 

@@ -16,6 +16,7 @@ struct DetalleTeclas {
     };
 
     void Anotar(QChar esperado, QChar tecleado) { ++pares_[Clave(esperado, tecleado)]; }
+    void Sumar(QChar esperado, QChar tecleado, int veces) { pares_[Clave(esperado, tecleado)] += veces; }
     void Vaciar() { pares_.clear(); }
     bool Vacio() const { return pares_.isEmpty(); }
 

@@ -205,7 +205,9 @@ Resultado<void> Historial::AbrirConexion() {
     c->nombre = QStringLiteral("historial-%1").arg(++contador);
     c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nombre);
     c->db.setDatabaseName(Ruta());
-    c->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=250"));
+    // As patient as a change of the student file: a classroom storing at
+    // once queues up here, and only a history gone for good refuses.
+    c->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(Espera.count())));
     const QString abrir = QStringLiteral("No se ha podido abrir");
     if (!c->db.open()) {
         const QSqlError e = c->db.lastError();
@@ -221,10 +223,12 @@ Resultado<void> Historial::AbrirConexion() {
                          .arg(NombreArchivo)};
     }
     if (version == 0) {
-        // A new file has no tables; anything else is not ours to change.
-        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
+        // A new file has no tables; anything else is not ours to change. Both
+        // read in one statement: another copy may be preparing the file now.
+        if (!q.exec(QStringLiteral("SELECT count(*), (SELECT user_version FROM pragma_user_version) FROM sqlite_master")) ||
+            !q.next())
             return Fallar(abrir, q.lastError());
-        if (q.value(0).toInt() != 0) {
+        if (q.value(0).toInt() != 0 && q.value(1).toInt() == 0) {
             return Fallo{QStringLiteral("El archivo %1 no es un historial de resultados de este programa; no se ha "
                                         "modificado.")
                              .arg(NombreArchivo)};
@@ -271,8 +275,33 @@ Resultado<void> Historial::Migrar(int version) {
     Q_ASSERT(kPasos.size() == VersionEsquema);
     for (int v = version; v < VersionEsquema; ++v) {
         const QString crear = QStringLiteral("No se ha podido preparar");
-        if (!c_->db.transaction()) return Fallar(crear, c_->db.lastError());
         QSqlQuery q(c_->db);
+        // Read again under the write lock: another copy may have prepared the
+        // file since it was opened (a class starting at once on a new folder).
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fallar(crear, q.lastError());
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            const QSqlError e = q.lastError();
+            c_->db.rollback();
+            return Fallar(crear, e);
+        }
+        if (const int ahora = q.value(0).toInt(); ahora != v) {
+            c_->db.rollback();
+            if (ahora > VersionEsquema)
+                return Fallo{QStringLiteral("El historial de resultados (%1) es de una versión más reciente del "
+                                            "programa; no se ha modificado.")
+                                 .arg(NombreArchivo)};
+            v = ahora - 1;
+            continue;
+        }
+        if (v == 0) {
+            // A new file has no tables; anything else is not ours to change.
+            if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next() || q.value(0).toInt() != 0) {
+                c_->db.rollback();
+                return Fallo{QStringLiteral("El archivo %1 no es un historial de resultados de este programa; no se "
+                                            "ha modificado.")
+                                 .arg(NombreArchivo)};
+            }
+        }
         for (const QString& sql : kPasos[v]) {
             if (!q.exec(sql)) {
                 const QSqlError e = q.lastError();
@@ -334,7 +363,9 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
 Resultado<void> Historial::EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo) {
     if (auto a = Abrir(); !a) return a;
     QSqlDatabase& db = c_->db;
-    if (!db.transaction()) return Fallar(que, db.lastError());
+    // Writing from the start: a transaction that reads first and then writes
+    // is refused at once, without waiting, when another copy wrote meanwhile.
+    if (QSqlQuery empezar(db); !empezar.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fallar(que, empezar.lastError());
     Resultado<void> r = [&] {
         QSqlQuery q(db);
         return trabajo(q);
@@ -513,4 +544,86 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
         it->MedianaPrecision = Mediana(precision.value(it.key()));
     }
     return resumenes;
+}
+
+Resultado<void> Historial::UsarCola(const QString& ruta) {
+    ColaHistorial nueva(ruta);
+    const Resultado<void> cargada = nueva.Cargar();
+    for (const PendienteHistorial& p : cola_.Pendientes()) (void)nueva.Anadir(p);
+    cola_ = std::move(nueva);
+    return cargada;
+}
+
+Resultado<void> Historial::Vaciar() {
+    while (!cola_.Vacia()) {
+        const PendienteHistorial p = cola_.Pendientes().front();
+        if (auto r = Anotar(p.orden, FichaAlumno::DesdeBytes(p.ficha), p.resultado); !r) return r;
+        // One at a time: a run stopped here stores none of them twice.
+        (void)cola_.Quitar(1);
+    }
+    return {};
+}
+
+Historial::Recibo Historial::Entregar(int orden, const FichaAlumno& ficha, ResultadoHistorial r) {
+    if (!r.Fecha.isValid()) r.Fecha = Reloj();
+    Recibo recibo;
+    const Resultado<void> antes = Vaciar();
+    if (antes && cola_.Vacia()) {
+        const Resultado<void> ahora = Anotar(orden, ficha, r);
+        if (ahora) return recibo;
+        recibo.error = ahora.Error();
+    } else {
+        recibo.error = antes ? QString() : antes.Error();
+    }
+    const Resultado<void> guardado = cola_.Anadir({orden, ficha.Bytes(), r});
+    recibo.estado = guardado ? Entrega::Pendiente : Entrega::SoloEnMemoria;
+    return recibo;
+}
+
+Resultado<void> Historial::Reconciliar(const QList<FichaAlumno>& fichas) {
+    const QString escribir = QStringLiteral("No se ha podido escribir en");
+    return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
+        // Which records each identity has in the student file.
+        QHash<QString, QList<int>> registros;
+        const auto identidad = [](const Huella& h) { return h.Nombre + QChar(0) + h.Apellidos + QChar(0) + h.Alta; };
+        for (int i = 0; i < fichas.size(); ++i) registros[identidad(Huella(fichas[i]))].append(i + 1);
+
+        struct Llave {
+            qint64 clave;
+            int orden;  // 0: unplaced
+            QString identidad;
+        };
+        QList<Llave> claves;
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT clave, orden, nombre, apellidos, alta FROM alumnos")))
+            return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
+        while (q.next())
+            claves.append({q.value(0).toLongLong(), q.value(1).isNull() ? 0 : q.value(1).toInt(),
+                           q.value(2).toString() + QChar(0) + q.value(3).toString() + QChar(0) + q.value(4).toString()});
+
+        QHash<int, qint64> ocupados;  // record -> key that stays there
+        for (const Llave& c : claves)
+            if (c.orden >= 1 && c.orden <= fichas.size() && registros.value(c.identidad).contains(c.orden))
+                ocupados.insert(c.orden, c.clave);
+        QList<QPair<qint64, int>> cambios;  // key -> new record (0: unplaced)
+        for (const Llave& c : claves) {
+            if (ocupados.value(c.orden) == c.clave && c.orden != 0) continue;
+            int nuevo = 0;
+            const QList<int> suyos = registros.value(c.identidad);
+            if (suyos.size() == 1 && !ocupados.contains(suyos.front())) {
+                nuevo = suyos.front();
+                ocupados.insert(nuevo, c.clave);
+            }
+            if (nuevo != c.orden) cambios.append({c.clave, nuevo});
+        }
+        // Unplaced first, then placed: no two keys share a record on the way.
+        for (int paso = 0; paso < 2; ++paso)
+            for (const auto& [clave, orden] : cambios) {
+                q.prepare(QStringLiteral("UPDATE alumnos SET orden = ? WHERE clave = ?"));
+                q.addBindValue(paso == 0 || orden == 0 ? QVariant() : QVariant(orden));
+                q.addBindValue(clave);
+                if (!q.exec()) return Fallar(escribir, q.lastError());
+            }
+        return {};
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "history/ColaHistorial.h"
 #include "history/ResultadoHistorial.h"
+#include "registry/CerrojoCarpeta.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Resultado.h"
 
@@ -8,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -54,6 +57,10 @@ public:
     QString Ruta() const;
     // The date and time a result is stamped with (tests set their own).
     std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
+    // How long a change waits for another program writing the file: as long
+    // as a change of the student file waits for the folder (tests shorten it;
+    // set before the first call).
+    std::chrono::milliseconds Espera = CerrojoCarpeta::kEspera;
 
     // Notices from the registry.
     Resultado<void> AltaAlumno(int orden, const FichaAlumno& ficha);
@@ -65,6 +72,27 @@ public:
     // read when the student was chosen). Its date is set from Reloj when empty.
     Resultado<void> Anotar(int orden, const FichaAlumno& ficha, ResultadoHistorial resultado);
 
+    // Where results wait when the history cannot take them (see ColaHistorial);
+    // loads what an earlier run left there. Memory only until this is called.
+    Resultado<void> UsarCola(const QString& ruta);
+    const ColaHistorial& Cola() const { return cola_; }
+    // A result that is never dropped: the waiting ones are stored first, in
+    // order, then this one; whatever cannot be stored now joins the queue.
+    enum class Entrega { Guardado, Pendiente, SoloEnMemoria };
+    struct Recibo {
+        Entrega estado = Entrega::Guardado;
+        QString error;  // why it was not stored, when it was not
+    };
+    Recibo Entregar(int orden, const FichaAlumno& ficha, ResultadoHistorial resultado);
+    // Stores the waiting results, oldest first, until one fails.
+    Resultado<void> Vaciar();
+
+    // Puts each student's key back at its record after changes whose notice
+    // never arrived (a copy stopped between the student file and the
+    // history): a key stays where its record still is, follows its student to
+    // a record it alone matches, and is unplaced otherwise.
+    Resultado<void> Reconciliar(const QList<FichaAlumno>& fichas);
+
     // Every result of the student, oldest first, without the per-character detail.
     Resultado<QList<ResultadoHistorial>> Resultados(int orden, const FichaAlumno& ficha);
     // Per expected character, over the student's last `ultimos` exercises.
@@ -72,8 +100,9 @@ public:
     // Keyed by record number: the students of `fichas` (record i + 1) that have results.
     Resultado<QHash<int, ResumenHistorial>> Resumenes(const QList<FichaAlumno>& fichas);
 
-    // Whether a failure was already told to the user in this run.
+    // Whether a failure, or results left waiting, were already told to the user in this run.
     bool avisado = false;
+    bool avisadoPendiente = false;
 
 private:
     Resultado<void> PrepararArchivo() const;
@@ -88,4 +117,5 @@ private:
 
     QString carpeta_;
     std::unique_ptr<Conexion> c_;
+    ColaHistorial cola_;
 };

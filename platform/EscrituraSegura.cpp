@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <algorithm>
+#include <dirent.h>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +31,7 @@ QString Motivo(int codigo) {
         return QStringLiteral("el archivo ha llegado al tamaño máximo permitido");
     case EACCES:
     case EPERM:
-        return QStringLiteral("no hay permiso para escribir en él");
+        return QStringLiteral("la cuenta \"%1\" no tiene permiso para escribir en él").arg(CuentaActual());
     case EROFS:
         return QStringLiteral("el disco está protegido contra escritura");
     case EIO:
@@ -150,6 +153,17 @@ mode_t ModoNuevo(QFileDevice::Permissions permisos) {
 
 }  // namespace
 
+QString CuentaActual() {
+    static uid_t uid = uid_t(-1);
+    static QString cuenta;
+    if (const uid_t ahora = ::geteuid(); ahora != uid) {
+        const passwd* pw = ::getpwuid(ahora);
+        cuenta = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(ahora);
+        uid = ahora;
+    }
+    return cuenta;
+}
+
 bool EscribirEn(const QString& ruta, qint64 posicion, const QByteArray& datos, QString* error,
                 QFileDevice::Permissions permisos) {
     const QByteArray nombre = QFile::encodeName(ruta);
@@ -236,6 +250,30 @@ bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error, QF
     if (::rename(plantilla.constData(), nombre.constData()) != 0) return abandonar(errno);
     SincronizarCarpeta(ruta);
     return true;
+}
+
+int BorrarTemporales(const QString& ruta) {
+    const QFileInfo info(ruta);
+    const QByteArray carpeta = QFile::encodeName(info.absolutePath());
+    // Reemplazar's template: "." + name + "." + six characters of mkostemp.
+    const QByteArray prefijo = '.' + QFile::encodeName(info.fileName()) + '.';
+    DIR* dir = ::opendir(carpeta.constData());
+    if (!dir) return 0;
+    QList<QByteArray> sobrantes;
+    while (const dirent* entrada = ::readdir(dir)) {
+        const QByteArray nombre(entrada->d_name);
+        if (nombre.size() == prefijo.size() + 6 && nombre.startsWith(prefijo)) sobrantes << nombre;
+    }
+    ::closedir(dir);
+    int borrados = 0;
+    for (const QByteArray& nombre : sobrantes) {
+        const QByteArray completo = carpeta + '/' + nombre;
+        struct stat estado {};
+        if (::lstat(completo.constData(), &estado) != 0 || S_ISDIR(estado.st_mode)) continue;
+        if (::unlink(completo.constData()) == 0) ++borrados;
+    }
+    if (borrados > 0) SincronizarCarpeta(ruta);
+    return borrados;
 }
 
 bool Recortar(const QString& ruta, qint64 tamano, QString* error) {

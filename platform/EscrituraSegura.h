@@ -29,9 +29,19 @@ bool EscribirEn(const QString& ruta, qint64 posicion, const QByteArray& datos, Q
 bool Reemplazar(const QString& ruta, const QByteArray& datos, QString* error,
                 QFileDevice::Permissions permisos = {});
 
+// Removes what interrupted replacements of `ruta` left beside it (the
+// temporary files of Reemplazar, whatever they became: files, links, FIFOs;
+// never a folder). Only for a caller sure that no replacement of that file is
+// running, as the holder of the working folder's lock is. Returns how many.
+int BorrarTemporales(const QString& ruta);
+
 // Cuts a regular file back to `tamano` bytes and syncs it (used to undo a
 // write that had made the file longer). On failure sets *error.
 bool Recortar(const QString& ruta, qint64 tamano, QString* error);
+
+// The account the program runs as, for messages about permissions (looked up
+// once per account: a school's accounts may come from a directory server).
+QString CuentaActual();
 
 enum class Lectura { Leido, Falta, NoRegular, Demasiado, Error };
 

@@ -91,7 +91,7 @@ Resultado<int> ArchivoPersonal::LeerUltimop() const {
 Resultado<void> ArchivoPersonal::GrabarUltimop(int cuenta) {
     if (cuenta < 0 || cuenta > MaximoArchivados)
         return Fallo{QStringLiteral("%1 no es un número de ejercicios archivados válido.").arg(cuenta)};
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "cuenta archivo");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto lista = LeerListap();
     if (!lista) return Fallo{lista.Error()};
@@ -132,7 +132,7 @@ Resultado<QStringList> ArchivoPersonal::LeerArchivados() const {
 }
 
 Resultado<void> ArchivoPersonal::GrabarArchivado(int n, const QString& texto) {
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "linea archivo");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     return EscribirArchivado(n, texto);
 }
@@ -151,7 +151,7 @@ Resultado<void> ArchivoPersonal::EscribirArchivado(int n, const QString& texto) 
 }
 
 Resultado<int> ArchivoPersonal::ArchivarPersonal(const QString& texto) {
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "archivar");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto cuenta = LeerUltimop();
     if (!cuenta) return Fallo{cuenta.Error()};
@@ -168,7 +168,7 @@ Resultado<int> ArchivoPersonal::ArchivarPersonal(const QString& texto) {
 }
 
 Resultado<int> ArchivoPersonal::BorrarArchivado(int n) {
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "borrar archivado");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto cuenta = LeerUltimop();
     if (!cuenta) return Fallo{cuenta.Error()};

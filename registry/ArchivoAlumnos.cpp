@@ -229,7 +229,7 @@ Resultado<int> ArchivoAlumnos::LeerUltimo() const {
 Resultado<void> ArchivoAlumnos::GrabarUltimo(int cuenta) {
     if (cuenta < 0 || cuenta > MaximoAlumnos)
         return Fallo{QStringLiteral("%1 no es un número de alumnos válido.").arg(cuenta)};
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "cuenta");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     qint64 bytesLista = 0;
     const Lectura deLista = EscrituraSegura::LeerTramo(RutaLista(), 0, 0, nullptr, &bytesLista);
@@ -304,7 +304,7 @@ Resultado<int> ArchivoAlumnos::AltaFicha(const FichaAlumno& ficha, const QString
     // The slow hash comes before the lock: other copies wait only for the writes.
     const QByteArray verificador = Verificadores::Crear(clave);
     if (verificador.isEmpty()) return SinMemoria();
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "alta");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return Fallo{r.Error()};
     const auto cuenta = LeerUltimo();
@@ -343,7 +343,7 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, con
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
     const QByteArray verificador = Verificadores::Crear(clave);
     if (verificador.isEmpty()) return SinMemoria();
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "ficha");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
     return GrabarConVerificador(n, ficha, verificador);
@@ -371,7 +371,7 @@ Resultado<void> ArchivoAlumnos::PonerContrasena(int n, const QString& clave) {
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
     const QByteArray verificador = Verificadores::Crear(clave);
     if (verificador.isEmpty()) return SinMemoria();
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "contrasena");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
     // The record as it is now, read inside the lock.
@@ -381,7 +381,7 @@ Resultado<void> ArchivoAlumnos::PonerContrasena(int n, const QString& clave) {
 }
 
 Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "baja");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
     const auto cuenta = LeerUltimo();
@@ -425,7 +425,7 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
         return Fallo{QStringLiteral("El progreso que se quería grabar en la ficha %1 está fuera del curso; no "
                                     "se ha grabado.")
                          .arg(n)};
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "progreso");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     const auto actual = LeerRegistro(n);
     if (!actual) return Fallo{actual.Error()};
@@ -450,7 +450,7 @@ Resultado<bool> ArchivoAlumnos::ComprobarContrasena(int n, const QString& clave)
     // on the way) and hashed outside it.
     bool enClaro = false;
     const auto leerVerificador = [&]() -> Resultado<QByteArray> {
-        const CerrojoCarpeta cerrojo(carpeta_);
+        const CerrojoCarpeta cerrojo(carpeta_, "entrada");
         if (!cerrojo) return Fallo{cerrojo.Error()};
         if (auto r = TerminarBorradoSinCerrojo(); !r) return Fallo{r.Error()};
         const auto registro = LeerRegistro(n);
@@ -463,8 +463,16 @@ Resultado<bool> ArchivoAlumnos::ComprobarContrasena(int n, const QString& clave)
     };
     auto verificador = leerVerificador();
     if (verificador && enClaro) {
-        // A file from before verifiers, met here first: protected as a whole.
-        if (auto r = ProtegerContrasenas(); !r) return Fallo{r.Error()};
+        // A record from before verifiers, met here first (another copy may be
+        // protecting the rest): this one is protected now.
+        const auto leido = Leer(n);
+        if (!leido) return Fallo{leido.Error()};
+        if (!FichaAntiguaValida(leido->registro))
+            return Fallo{QStringLiteral("La ficha %1 del archivo \"%2\" está dañada; no se ha cambiado nada. "
+                                        "Recupera el archivo de una copia de seguridad.")
+                             .arg(n)
+                             .arg(Nombre(RutaLista()))};
+        if (auto r = ProtegerLote({*leido}); !r) return Fallo{r.Error()};
         verificador = leerVerificador();
         if (verificador && enClaro) return Fallo{TextoSinProteger()};
     }
@@ -475,14 +483,14 @@ Resultado<bool> ArchivoAlumnos::ComprobarContrasena(int n, const QString& clave)
     return Verificadores::Comprobar(*verificador, clave);
 }
 
-Resultado<void> ArchivoAlumnos::Revisar(const std::function<void(int, int)>& progreso) {
+Resultado<void> ArchivoAlumnos::Revisar(const std::function<bool(int, int)>& progreso) {
     if (!LeerUltimo()) return {};
     if (auto r = TerminarBorrado(); !r) return r;  // takes the lock for its writes
     return ProtegerContrasenas(progreso);        // hashes first, then takes it
 }
 
 Resultado<void> ArchivoAlumnos::TerminarBorrado() {
-    const CerrojoCarpeta cerrojo(carpeta_);
+    const CerrojoCarpeta cerrojo(carpeta_, "revision");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     return TerminarBorradoSinCerrojo();
 }
@@ -538,85 +546,128 @@ bool ArchivoAlumnos::HayContrasenasEnClaro() const {
     return false;
 }
 
-Resultado<void> ArchivoAlumnos::ProtegerContrasenas(const std::function<void(int, int)>& progreso) {
-    // Hashing a whole class takes longer than another copy waits before taking
-    // a lock over as abandoned, so it runs without the lock; the writes then
-    // run inside it, for the records still as they were when hashed. A record
-    // changed meanwhile is left for the next pass.
-    constexpr int kPasadas = 3;
-    for (int pasada = 0; pasada < kPasadas; ++pasada) {
+Resultado<ArchivoAlumnos::Leido> ArchivoAlumnos::Leer(int n) const {
+    const auto registro = LeerRegistro(n);
+    if (!registro) return Fallo{registro.Error()};
+    const auto ranura = LeerLoQueHaya(RutaClaves(), (n - 1) * kRanura, kRanura);
+    if (!ranura) return Fallo{ranura.Error()};
+    return Leido{n, *registro, *ranura};
+}
+
+bool ArchivoAlumnos::FichaAntiguaValida(const QByteArray& registro) {
+    if (registro.size() != kFicha) return false;
+    // The password as the older version typed it: Windows-1252 characters
+    // that print, blank-padded.
+    for (int i = 0; i < FichaAlumno::CContrasena.Ancho; ++i) {
+        const auto c = static_cast<unsigned char>(registro[FichaAlumno::CContrasena.Inicio + i]);
+        const bool imprimible = (c >= 0x20 && c <= 0x7E) || (c >= 0xA0) ||
+                                (c >= 0x80 && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D);
+        if (!imprimible) return false;
+    }
+    return !FichaAlumno::DesdeBytes(registro).Danada();
+}
+
+Resultado<QList<int>> ArchivoAlumnos::EnClaro(const QByteArray& lista, int cuenta) const {
+    QList<int> pendientes;
+    for (int i = 1; i <= cuenta; ++i) {
+        const QByteArray registro = lista.mid((i - 1) * kFicha, kFicha);
+        if (ClaveEnClaro(registro).isEmpty()) continue;
+        if (!FichaAntiguaValida(registro))
+            return Fallo{QStringLiteral("El archivo \"%1\" está dañado: la ficha %2 no es una ficha de alumno válida. "
+                                        "No se ha cambiado nada; recupéralo de una copia de seguridad.")
+                             .arg(Nombre(RutaLista()))
+                             .arg(i)};
+        pendientes << i;
+    }
+    return pendientes;
+}
+
+Resultado<int> ArchivoAlumnos::ProtegerLote(const QList<Leido>& leidos) {
+    struct Hecho {
+        int n;
+        QByteArray registro;     // as hashed, clear password included
+        QByteArray verificador;  // empty: the slot's own verifier stands
+    };
+    // Hashed before the lock is taken, from the records as read.
+    QList<Hecho> hechos;
+    for (const Leido& leido : leidos) {
+        Hecho hecho{leido.n, leido.registro, {}};
+        if (!RanuraValida(leido.ranura, hecho.registro)) {
+            hecho.verificador = Verificadores::Crear(ClaveEnClaro(hecho.registro));
+            if (hecho.verificador.isEmpty()) return SinMemoria();
+        }
+        hechos.append(hecho);
+    }
+
+    const CerrojoCarpeta cerrojo(carpeta_, "migracion");
+    if (!cerrojo) return Fallo{cerrojo.Error()};
+    if (auto r = TerminarBorradoSinCerrojo(); !r) return Fallo{r.Error()};
+    const auto cuenta = LeerUltimo();
+    if (!cuenta) return Fallo{cuenta.Error()};
+    // Each record is marked as done where it lies: its verifier reaches the
+    // disk first, then its blanked password. A record changed since it was
+    // read is left for later.
+    int protegidas = 0;
+    for (const Hecho& hecho : hechos) {
+        const int i = hecho.n;
+        if (i > *cuenta) continue;
+        const auto ahora = LeerTramo(RutaLista(), (i - 1) * kFicha, kFicha);
+        if (!ahora) return Fallo{ahora.Error()};
+        if (*ahora != hecho.registro) continue;
+        const auto ranura = LeerLoQueHaya(RutaClaves(), (i - 1) * kRanura, kRanura);
+        if (!ranura) return Fallo{ranura.Error()};
+        Deshacer cambios;
+        if (!RanuraValida(*ranura, hecho.registro)) {
+            if (hecho.verificador.isEmpty()) continue;  // the slot changed since it was read
+            if (auto r = cambios.Escribir(RutaClaves(), (i - 1) * kRanura,
+                                          Verificadores::Ranura(hecho.registro, hecho.verificador));
+                !r)
+                return Fallo{r.Error()};
+        }
+        QByteArray blanqueado = hecho.registro;
+        BorrarClaveEnClaro(blanqueado, 0);
+        if (auto r = cambios.Escribir(RutaLista(), (i - 1) * kFicha, blanqueado); !r) return Fallo{r.Error()};
+        ++protegidas;
+    }
+    return protegidas;
+}
+
+Resultado<void> ArchivoAlumnos::ProtegerContrasenas(const std::function<bool(int, int)>& progreso) {
+    // One copy at a time protects a file, however many start meanwhile; the
+    // others leave it to that one (a student who logs in on them gets their
+    // own password protected on the spot).
+    const CerrojoCarpeta turno(carpeta_, "turno migracion", std::chrono::milliseconds(0), kArchivoMigracion);
+    if (!turno) return turno.Ocupado() ? Resultado<void>{} : Resultado<void>{Fallo{turno.Error()}};
+
+    QList<int> pendientes;
+    {
+        const CerrojoCarpeta cerrojo(carpeta_, "migracion");
+        if (!cerrojo) return Fallo{cerrojo.Error()};
         const auto cuenta = LeerUltimo();
         if (!cuenta) return Fallo{cuenta.Error()};
-        const auto lista = LeerTodo(RutaLista());
+        const auto lista = LeerTramo(RutaLista(), 0, *cuenta * kFicha);
         if (!lista) return Fallo{lista.Error()};
-        QList<int> pendientes;
-        for (int i = 1; i <= *cuenta; ++i)
-            if (!ClaveEnClaro(lista->mid((i - 1) * kFicha, kFicha)).isEmpty()) pendientes << i;
-        if (pendientes.isEmpty()) return {};
-
-        const auto claves = LeerTodo(RutaClaves());
-        if (!claves) return Fallo{claves.Error()};
-        struct Hecho {
-            int n;
-            QByteArray registro;     // as hashed, clear password included
-            QByteArray verificador;  // empty: the slot's own verifier stands
-        };
-        QList<Hecho> hechos;
-        hechos.reserve(pendientes.size());
-        for (int hechas = 0; hechas < pendientes.size(); ++hechas) {
-            if (progreso) progreso(hechas, pendientes.size());
-            const int i = pendientes[hechas];
-            Hecho hecho{i, lista->mid((i - 1) * kFicha, kFicha), {}};
-            // A verifier already made for the record (a pass cut short) stands;
-            // otherwise the clear password becomes one.
-            if (!RanuraValida(claves->mid((i - 1) * kRanura, kRanura), hecho.registro)) {
-                hecho.verificador = Verificadores::Crear(ClaveEnClaro(hecho.registro));
-                if (hecho.verificador.isEmpty()) return SinMemoria();
-            }
-            hechos.append(hecho);
-        }
-        if (progreso) progreso(pendientes.size(), pendientes.size());
-
-        const CerrojoCarpeta cerrojo(carpeta_);
-        if (!cerrojo) return Fallo{cerrojo.Error()};
-        if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
-        const auto cuentaAhora = LeerUltimo();
-        if (!cuentaAhora) return Fallo{cuentaAhora.Error()};
-        const auto listaAhora = LeerTodo(RutaLista());
-        if (!listaAhora) return Fallo{listaAhora.Error()};
-        const auto clavesAhora = LeerTodo(RutaClaves());
-        if (!clavesAhora) return Fallo{clavesAhora.Error()};
-        QByteArray nuevaLista = *listaAhora;
-        QByteArray nuevasClaves = *clavesAhora;
-        bool clavesCambiadas = false;
-        bool quedan = false;
-        for (const Hecho& hecho : hechos) {
-            const int i = hecho.n;
-            if (i > *cuentaAhora || listaAhora->mid((i - 1) * kFicha, kFicha) != hecho.registro) {
-                quedan = true;
-                continue;
-            }
-            if (!RanuraValida(clavesAhora->mid((i - 1) * kRanura, kRanura), hecho.registro)) {
-                if (hecho.verificador.isEmpty()) {  // the slot changed since it was read
-                    quedan = true;
-                    continue;
-                }
-                if (nuevasClaves.size() < i * kRanura) nuevasClaves.append(i * kRanura - nuevasClaves.size(), '\0');
-                nuevasClaves.replace((i - 1) * kRanura, kRanura, Verificadores::Ranura(hecho.registro, hecho.verificador));
-                clavesCambiadas = true;
-            }
-            BorrarClaveEnClaro(nuevaLista, (i - 1) * kFicha);
-        }
-
-        // The verifiers reach the disk before the clear passwords leave it.
-        Deshacer cambios;
-        if (clavesCambiadas) {
-            const bool existia = EscrituraSegura::LeerTramo(RutaClaves(), 0, 0, nullptr) == Lectura::Leido;
-            if (auto r = cambios.Reemplazar(RutaClaves(), nuevasClaves, *clavesAhora, existia); !r) return r;
-        }
-        if (nuevaLista != *listaAhora)
-            if (auto r = cambios.Reemplazar(RutaLista(), nuevaLista, *listaAhora, true); !r) return r;
-        if (!quedan) return {};
+        auto enClaro = EnClaro(*lista, *cuenta);
+        if (!enClaro) return Fallo{enClaro.Error()};
+        pendientes = *enClaro;
     }
-    return Fallo{TextoSinProteger()};
+    // Small batches: each holds the lock for a few writes, and a copy closed
+    // in the middle keeps every batch it finished.
+    constexpr int kLote = 8;
+    bool quedan = false;
+    for (qsizetype hechas = 0; hechas < pendientes.size(); hechas += kLote) {
+        if (progreso && !progreso(int(hechas), int(pendientes.size()))) return {};
+        QList<Leido> lote;
+        for (const int i : pendientes.mid(hechas, kLote)) {
+            auto leido = Leer(i);
+            if (!leido) return Fallo{leido.Error()};
+            lote << *leido;
+        }
+        const auto protegidas = ProtegerLote(lote);
+        if (!protegidas) return Fallo{protegidas.Error()};
+        quedan |= *protegidas < lote.size();
+    }
+    if (progreso) progreso(int(pendientes.size()), int(pendientes.size()));
+    if (quedan) return Fallo{TextoSinProteger()};
+    return {};
 }

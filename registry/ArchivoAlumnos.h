@@ -81,19 +81,31 @@ public:
     // What an interruption or an older version left behind, mended at once:
     // finishes an interrupted deletion, then protects every password still in
     // the clear. `progreso(hechas, total)` is called while passwords are
-    // hashed. A count that cannot be read is left for the operations to report.
-    Resultado<void> Revisar(const std::function<void(int, int)>& progreso = {});
+    // protected; returning false stops after the records done so far (the
+    // rest is done at the next start). A count that cannot be read is left
+    // for the operations to report.
+    Resultado<void> Revisar(const std::function<bool(int, int)>& progreso = {});
     // A deletion interrupted after moving the records but before lowering the
     // count (with or without its verifier slots moved) is brought to the state
     // the finished deletion would have reached. Cheap when there is none.
     Resultado<void> TerminarBorrado();
-    // Records written before verifiers keep their password in FContrasena:
-    // every one is turned into a verifier and blanked, in one pass (Claves.rnd
-    // first, then Lista.rnd replaced as a whole), so a crash leaves either the
-    // clear passwords or the verifiers, and a second pass finishes the job.
-    Resultado<void> ProtegerContrasenas(const std::function<void(int, int)>& progreso = {});
+    // Records written before verifiers keep their password in FContrasena.
+    // Every one is turned into a verifier and blanked, in small batches:
+    // hashed outside the folder's lock, then under it each record's verifier
+    // is written and flushed before its password is blanked in place, so a
+    // crash or a close keeps every record done and a later pass finishes the
+    // rest without repeating them. Only one copy at a time does it (it holds
+    // Pulsaria2-migracion.lck; the others return at once). The file must look
+    // like a student file: a record whose password or progress fields are not
+    // those of a well-formed record refuses the whole file as damaged, with
+    // nothing written.
+    Resultado<void> ProtegerContrasenas(const std::function<bool(int, int)>& progreso = {});
     // True when some record of 1..count still holds a password in the clear.
     bool HayContrasenasEnClaro() const;
+    // A record the older version could have written: printable Windows-1252
+    // in the password field, level, exercise and test inside the course.
+    static bool FichaAntiguaValida(const QByteArray& registro);
+    static constexpr auto kArchivoMigracion = "Pulsaria2-migracion.lck";
 
     // The sentence for a student whose password cannot be checked.
     static QString TextoNoComprobable();
@@ -111,6 +123,17 @@ private:
     // hold the folder's lock (it is not re-entrant).
     Resultado<void> TerminarBorradoSinCerrojo();
     Resultado<void> GrabarConVerificador(int n, const FichaAlumno& ficha, const QByteArray& verificador);
+    // Records 1..cuenta of `lista` that keep a clear password; a failure when
+    // one of them is not a well-formed record.
+    Resultado<QList<int>> EnClaro(const QByteArray& lista, int cuenta) const;
+    // Record n and its slot as read now (without the lock).
+    struct Leido {
+        int n;
+        QByteArray registro, ranura;
+    };
+    Resultado<Leido> Leer(int n) const;
+    // Protects the records as they were read; returns how many were done.
+    Resultado<int> ProtegerLote(const QList<Leido>& leidos);
 
     QString carpeta_;
 };

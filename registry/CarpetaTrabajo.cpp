@@ -1,11 +1,11 @@
 #include "registry/CarpetaTrabajo.h"
 
+#include "platform/EscrituraSegura.h"
 #include "registry/CerrojoCarpeta.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace CarpetaTrabajo {
 
@@ -26,22 +26,25 @@ Resultado<void> Preparar(const QString& carpeta) {
                                     "--carpeta o pide al administrador del equipo que la cree.")
                          .arg(nombre)};
 
-    const CerrojoCarpeta cerrojo(carpeta);
-    if (!cerrojo)
+    const CerrojoCarpeta cerrojo(carpeta, "arranque");
+    if (!cerrojo) {
+        if (!cerrojo.SinPermiso()) return Fallo{cerrojo.Error()};
         return Fallo{cerrojo.Error() + QStringLiteral(" Si es la carpeta común del equipo, pide al administrador que "
-                                                      "añada este usuario al grupo \"users\".")};
+                                                      "añada esta cuenta al grupo \"users\".")};
+    }
+
+    // Every replacement of these files runs under the lock held here, so any
+    // temporary file of theirs is what a copy stopped in mid-change left.
+    const QDir dir(carpeta);
+    for (const char* nombre : {"Lista.rnd", "Ultimo.dat", "Claves.rnd", "Listap.rnd", "Ultimop.dat"})
+        EscrituraSegura::BorrarTemporales(dir.filePath(QString::fromLatin1(nombre)));
 
     // The archive's count is part of a new folder. A missing count beside an
     // archive that holds lines is left alone for the archive to report.
-    const QDir dir(carpeta);
     const QFileInfo ultimop(dir.filePath(QStringLiteral("Ultimop.dat")));
     const QFileInfo listap(dir.filePath(QStringLiteral("Listap.rnd")));
     if (ultimop.exists() || (listap.exists() && listap.size() > 0)) return {};
-    QSaveFile archivo(ultimop.filePath());
-    const QByteArray cero(" 0 \r\n");
-    // Unbuffered, so that a failing write is seen here and not lost in a flush.
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || archivo.write(cero) != cero.size() ||
-        !archivo.commit())
+    if (!EscrituraSegura::Reemplazar(ultimop.filePath(), QByteArrayLiteral(" 0 \r\n"), nullptr))
         return Fallo{QStringLiteral("No se puede crear el archivo \"%1\" en la carpeta de trabajo. Comprueba que el "
                                     "disco no esté lleno ni protegido contra escritura.")
                          .arg(QDir::toNativeSeparators(ultimop.filePath()))};

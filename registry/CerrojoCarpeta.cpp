@@ -1,28 +1,312 @@
 #include "registry/CerrojoCarpeta.h"
 
-#include <QDir>
+#include "platform/EscrituraSegura.h"
 
-CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, std::chrono::milliseconds espera)
-    : cerrojo_(QDir(carpeta).filePath(QString::fromLatin1(kArchivo))) {
-    cerrojo_.setStaleLockTime(static_cast<int>(kVigencia.count()));
-    if (cerrojo_.tryLock(static_cast<int>(espera.count()))) return;
-    const QString ruta = QDir::toNativeSeparators(QDir(carpeta).filePath(QString::fromLatin1(kArchivo)));
-    switch (cerrojo_.error()) {
-    case QLockFile::LockFailedError:
-        error_ = QStringLiteral("Otra copia del programa está grabando en la carpeta de trabajo \"%1\" y no ha "
-                                "terminado. No se ha grabado nada; vuelve a intentarlo dentro de un momento.")
-                     .arg(QDir::toNativeSeparators(carpeta));
-        break;
-    case QLockFile::PermissionError:
-        error_ = QStringLiteral("No se puede grabar en la carpeta de trabajo \"%1\": este usuario no tiene permiso "
-                                "para escribir en ella. No se ha grabado nada.")
-                     .arg(QDir::toNativeSeparators(carpeta));
-        break;
-    default:
-        error_ = QStringLiteral("No se puede crear el archivo \"%1\", que evita que dos copias del programa graben "
-                                "a la vez. Comprueba que el disco no esté lleno ni protegido contra escritura. "
-                                "No se ha grabado nada.")
-                     .arg(ruta);
-        break;
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A holder makes its file and flocks it within microseconds; a file of this
+// machine younger than this whose flock is free may be one on its way.
+constexpr std::time_t kGraciaSegundos = 2;
+// The breaker file is held for two system calls: older than this, it was left.
+constexpr std::time_t kRompeSegundos = 10;
+
+QMutex& Guardia() {
+    static QMutex guardia;
+    return guardia;
+}
+CerrojoCarpeta::Observador& ObservadorActual() {
+    static CerrojoCarpeta::Observador observador;
+    return observador;
+}
+QList<CerrojoCarpeta::Medida>& MedidasActuales() {
+    static QList<CerrojoCarpeta::Medida> medidas;
+    return medidas;
+}
+
+QString Nombre(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+QString Cuenta() { return EscrituraSegura::CuentaActual(); }
+
+const QString& Maquina() {
+    static const QString maquina = QSysInfo::machineHostName();
+    return maquina;
+}
+
+// What a holder writes into the lock file: the first lines as QLockFile
+// writes them (an older copy of the program reads them), then the account.
+QByteArray Contenido() {
+    static const QByteArray maquina = "\nPulsaria2\n" + Maquina().toUtf8() + "\n" + QSysInfo::machineUniqueId() +
+                                      "\n" + QSysInfo::bootUniqueId() + "\n";
+    return QByteArray::number(qint64(::getpid())) + maquina + Cuenta().toUtf8() + "\n";
+}
+
+int Abrir(const QByteArray& ruta, int banderas, mode_t modo = 0) {
+    int fd;
+    do fd = ::open(ruta.constData(), banderas | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, modo);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// What the lock file says of its holder (see Contenido).
+struct Ocupante {
+    qint64 pid = 0;
+    QString maquina;
+    QString cuenta;
+    std::time_t modificado = 0;
+};
+
+Ocupante LeerOcupante(int fd, const struct stat& estado) {
+    Ocupante o;
+    o.modificado = estado.st_mtime;
+    char texto[512];
+    const ssize_t n = ::pread(fd, texto, sizeof texto, 0);
+    if (n <= 0) return o;
+    const QList<QByteArray> lineas = QByteArray(texto, n).split('\n');
+    o.pid = lineas.value(0).toLongLong();
+    o.maquina = QString::fromUtf8(lineas.value(2));
+    o.cuenta = QString::fromUtf8(lineas.value(5));
+    return o;
+}
+
+bool ProcesoVivo(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+enum class Estado { Libre, Vivo, Abandonado, Extrano };
+
+struct Examen {
+    Estado estado = Estado::Libre;
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    Ocupante ocupante;
+};
+
+// Whether the lock file found under `ruta` belongs to a live holder.
+Examen Examinar(const QByteArray& ruta) {
+    Examen e;
+    struct stat nombre {};
+    if (::lstat(ruta.constData(), &nombre) != 0) return e;  // released meanwhile
+    e.dispositivo = nombre.st_dev;
+    e.nodo = nombre.st_ino;
+    e.ocupante.modificado = nombre.st_mtime;
+    if (S_ISDIR(nombre.st_mode)) {
+        e.estado = Estado::Extrano;
+        return e;
     }
+    e.estado = Estado::Abandonado;
+    if (!S_ISREG(nombre.st_mode)) return e;  // a link or a FIFO: never ours
+    const int fd = Abrir(ruta, O_RDONLY);
+    if (fd < 0) {
+        // Ours are readable by the whole group; gone meanwhile is free.
+        if (errno == ENOENT) e.estado = Estado::Libre;
+        return e;
+    }
+    struct stat abierto {};
+    if (::fstat(fd, &abierto) != 0 || abierto.st_dev != nombre.st_dev || abierto.st_ino != nombre.st_ino) {
+        ::close(fd);
+        e.estado = Estado::Libre;  // replaced meanwhile: look again
+        return e;
+    }
+    e.ocupante = LeerOcupante(fd, abierto);
+    // A shared flock is refused while the holder keeps its exclusive one.
+    const bool retenido = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    if (retenido) {
+        e.estado = Estado::Vivo;
+        return e;
+    }
+    const std::time_t edad = std::time(nullptr) - abierto.st_mtime;
+    if (e.ocupante.maquina == Maquina() && e.ocupante.pid > 0) {
+        // This machine's flocks are reliable: a free one is a holder gone,
+        // unless the file is so new that its holder may not have taken it yet.
+        if (ProcesoVivo(e.ocupante.pid) && edad < kGraciaSegundos) e.estado = Estado::Vivo;
+        return e;
+    }
+    // Another machine, or no holder written yet: a file system without
+    // working locks answers every flock, so the file's age decides as well.
+    if (edad < std::time_t(CerrojoCarpeta::kVigencia.count() / 1000)) e.estado = Estado::Vivo;
+    return e;
+}
+
+// Removes the abandoned lock file examined as `e`, unless it was replaced
+// meanwhile. Two waiters removing at once could otherwise delete the new
+// lock of the first: the removal itself runs under a tiny lock of its own.
+// False with errno set when the folder refuses the removal.
+bool Romper(const QByteArray& ruta, const Examen& e) {
+    const QByteArray rompe = ruta + ".rompe";
+    const int fd = Abrir(rompe, O_WRONLY | O_CREAT | O_EXCL, 0660);
+    if (fd < 0) {
+        if (errno != EEXIST) return false;
+        struct stat estado {};
+        if (::lstat(rompe.constData(), &estado) == 0 && std::time(nullptr) - estado.st_mtime > kRompeSegundos)
+            ::unlink(rompe.constData());
+        return true;  // another waiter is removing it
+    }
+    ::close(fd);
+    bool hecho = true;
+    struct stat ahora {};
+    if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == e.dispositivo && ahora.st_ino == e.nodo &&
+        ::unlink(ruta.constData()) != 0 && errno != ENOENT)
+        hecho = false;
+    const int codigo = errno;
+    ::unlink(rompe.constData());
+    errno = codigo;
+    return hecho;
+}
+
+QString TextoSinPermiso(const QString& carpeta) {
+    return QStringLiteral("No se puede grabar en la carpeta de trabajo \"%1\": la cuenta \"%2\" no tiene permiso "
+                          "para escribir en ella. No se ha grabado nada.")
+        .arg(Nombre(carpeta), Cuenta());
+}
+
+QString TextoRetenido(const QString& ruta, const Ocupante& o) {
+    const qint64 segundos = qMax<qint64>(0, std::time(nullptr) - o.modificado);
+    QString quien;
+    if (o.maquina.isEmpty()) quien = QStringLiteral("otra copia del programa");
+    else if (o.maquina == Maquina())
+        quien = QStringLiteral("otra copia del programa en este equipo (proceso %1%2)")
+                    .arg(o.pid)
+                    .arg(o.cuenta.isEmpty() ? QString() : QStringLiteral(", cuenta \"%1\"").arg(o.cuenta));
+    else
+        quien = QStringLiteral("la copia del programa del equipo \"%1\"%2")
+                    .arg(o.maquina, o.cuenta.isEmpty() ? QString() : QStringLiteral(" (cuenta \"%1\")").arg(o.cuenta));
+    const QString desde = o.modificado > 0 ? QStringLiteral(" desde hace %1 segundos, mucho más de lo que tarda "
+                                                            "cualquier cambio").arg(segundos)
+                                           : QString();
+    return QStringLiteral("No se ha grabado nada: %1 tiene ocupada la carpeta de trabajo%2. Si ese equipo está "
+                          "bloqueado, cierra allí el programa. Si está apagado o ya no tiene el programa abierto, "
+                          "borra el archivo \"%3\" y vuelve a intentarlo.")
+        .arg(quien, desde, Nombre(ruta));
+}
+
+void Anotar(const QString& tipo, double espera, double retencion) {
+    const QMutexLocker cerrado(&Guardia());
+    QList<CerrojoCarpeta::Medida>& medidas = MedidasActuales();
+    if (medidas.size() >= 100'000) medidas.remove(0, 50'000);  // a long day's run keeps the recent ones
+    medidas.append({tipo, espera, retencion});
+}
+
+double Ms(Reloj::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+void CerrojoCarpeta::AlEsperar(Observador observador) {
+    const QMutexLocker cerrado(&Guardia());
+    ObservadorActual() = std::move(observador);
+}
+
+QList<CerrojoCarpeta::Medida> CerrojoCarpeta::Medidas() {
+    const QMutexLocker cerrado(&Guardia());
+    return MedidasActuales();
+}
+
+CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, const char* tipo, milliseconds espera, const char* archivo)
+    : ruta_(QDir(carpeta).filePath(QString::fromLatin1(archivo))), tipo_(QString::fromLatin1(tipo)) {
+    inicio_ = Reloj::now();
+    const QByteArray ruta = QFile::encodeName(ruta_);
+    const Reloj::time_point limite = inicio_ + espera;
+    std::minstd_rand azar(static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(inicio_.time_since_epoch().count()));
+    Observador observador;
+    {
+        const QMutexLocker cerrado(&Guardia());
+        observador = ObservadorActual();
+    }
+    bool avisado = false;
+    Examen ultimo;
+    for (;;) {
+        const int fd = Abrir(ruta, O_RDWR | O_CREAT | O_EXCL, 0660);
+        if (fd >= 0) {
+            (void)::flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else can hold it
+            (void)::fchmod(fd, 0664);              // readable by every account that may wait for it
+            const QByteArray quien = Contenido();
+            if (::pwrite(fd, quien.constData(), static_cast<size_t>(quien.size()), 0) != quien.size()) {
+                ::unlink(ruta.constData());
+                ::close(fd);
+                error_ = QStringLiteral("No se puede crear el archivo \"%1\", que evita que dos copias del programa "
+                                        "graben a la vez. Comprueba que el disco no esté lleno ni protegido contra "
+                                        "escritura. No se ha grabado nada.")
+                             .arg(Nombre(ruta_));
+                break;
+            }
+            fd_ = fd;
+            tomado_ = Reloj::now();
+            break;
+        }
+        const int codigo = errno;
+        if (codigo == EACCES || codigo == EPERM) {
+            sinPermiso_ = true;
+            error_ = TextoSinPermiso(carpeta);
+            break;
+        }
+        if (codigo != EEXIST) {
+            error_ = QStringLiteral("No se puede crear el archivo \"%1\", que evita que dos copias del programa "
+                                    "graben a la vez. Comprueba que el disco no esté lleno ni protegido contra "
+                                    "escritura. No se ha grabado nada.")
+                         .arg(Nombre(ruta_));
+            break;
+        }
+        const Examen e = Examinar(ruta);
+        if (e.estado == Estado::Extrano) {
+            error_ = QStringLiteral("No se puede grabar en la carpeta de trabajo: \"%1\" es una carpeta y ocupa el "
+                                    "nombre del archivo que evita que dos copias del programa graben a la vez. "
+                                    "Quítala y vuelve a intentarlo. No se ha grabado nada.")
+                         .arg(Nombre(ruta_));
+            break;
+        }
+        if (e.estado == Estado::Abandonado) {
+            if (!Romper(ruta, e)) {
+                sinPermiso_ = errno == EACCES || errno == EPERM;
+                error_ = (errno == EACCES || errno == EPERM) ? TextoSinPermiso(carpeta)
+                                                             : QStringLiteral("No se puede quitar el archivo \"%1\", "
+                                                                              "que dejó una copia del programa que "
+                                                                              "ya no está. Bórralo y vuelve a "
+                                                                              "intentarlo. No se ha grabado nada.")
+                                                                   .arg(Nombre(ruta_));
+                break;
+            }
+            continue;
+        }
+        if (e.estado == Estado::Vivo) ultimo = e;
+        const Reloj::time_point ahora = Reloj::now();
+        if (ahora >= limite) {
+            ocupado_ = true;
+            error_ = TextoRetenido(ruta_, ultimo.ocupante);
+            break;
+        }
+        if (observador && ahora - inicio_ >= kAviso) {
+            avisado = true;
+            observador(std::chrono::duration_cast<milliseconds>(ahora - inicio_), false);
+        }
+        const auto pausa = std::min<Reloj::duration>(milliseconds(2 + azar() % 9), limite - ahora);
+        std::this_thread::sleep_for(pausa);
+    }
+    if (avisado) observador(std::chrono::duration_cast<milliseconds>(Reloj::now() - inicio_), true);
+    if (fd_ < 0) Anotar(tipo_, Ms(Reloj::now() - inicio_), -1);
+}
+
+CerrojoCarpeta::~CerrojoCarpeta() {
+    if (fd_ < 0) return;
+    // The name goes first: a waiter that opened the file meanwhile sees its
+    // flock free only once the name is gone, and then looks again.
+    ::unlink(QFile::encodeName(ruta_).constData());
+    ::close(fd_);
+    const Reloj::time_point fin = Reloj::now();
+    Anotar(tipo_, Ms(tomado_ - inicio_), Ms(fin - tomado_));
 }

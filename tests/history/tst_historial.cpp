@@ -4,7 +4,9 @@
 #include "tests/support/Archivos.h"
 #include "tests/support/EnHijo.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -191,21 +193,112 @@ private slots:
         QCOMPARE(Leer(destino), antes);
     }
 
+    // Another program holding the file longer than this history waits: the
+    // change is refused whole, and a result handed over then is kept in the
+    // queue file and stored, in order, with the next one.
     void bloqueadoPorOtroPrograma() {
         QTemporaryDir dir;
         Historial h(dir.path());
+        h.Espera = std::chrono::milliseconds(200);
+        const QString cola = dir.filePath(QStringLiteral("cuenta/pendientes.json"));
+        QVERIFY(h.UsarCola(cola));
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
         {
             OtraConexion otra(dir.filePath(Historial::NombreArchivo));
             QVERIFY(otra.Ejecutar("BEGIN EXCLUSIVE"));
-            const auto r = h.Anotar(1, ana, Res(110, 2));
+            const auto r = h.Anotar(1, ana, Res(105, 2));
             QVERIFY(!r.Correcto());
             QVERIFY2(r.Error().contains("bloqueado"), qPrintable(r.Error()));
+            const Historial::Recibo recibo = h.Entregar(1, ana, Res(110, 2));
+            QCOMPARE(recibo.estado, Historial::Entrega::Pendiente);
+            QVERIFY2(recibo.error.contains("bloqueado"), qPrintable(recibo.error));
+            QVERIFY(Leer(cola).contains("\"ppm\":110"));
             QVERIFY(otra.Ejecutar("ROLLBACK"));
         }
-        QVERIFY(h.Anotar(1, ana, Res(120, 2)).Correcto());
-        QCOMPARE(h.Resultados(1, ana)->size(), 2);  // the refused one left nothing half written
+        QCOMPARE(h.Entregar(1, ana, Res(120, 2)).estado, Historial::Entrega::Guardado);
+        QList<int> ppm;
+        const auto guardados = h.Resultados(1, ana);
+        for (const ResultadoHistorial& r : *guardados) ppm << r.Ppm;
+        QCOMPARE(ppm, (QList<int>{100, 110, 120}));
+        QVERIFY(!QFile::exists(cola));
+    }
+
+    // Results left waiting when the program closed are stored by the next
+    // run, with their own dates and keystrokes.
+    void pendientesDeOtraVez() {
+        QTemporaryDir dir;
+        const QString cola = dir.filePath(QStringLiteral("pendientes.json"));
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        prueba::Escribir(dir.filePath(Historial::NombreArchivo), QByteArray("no es un historial"));
+        {
+            Historial h(dir.path());
+            QVERIFY(h.UsarCola(cola));
+            ResultadoHistorial r = Res(130, 4);
+            r.Teclas.Anotar(u'ñ', u'n');
+            r.Teclas.Anotar(u'ñ', u'ñ');
+            QCOMPARE(h.Entregar(1, ana, r).estado, Historial::Entrega::Pendiente);
+        }
+        QVERIFY(QFile::remove(dir.filePath(Historial::NombreArchivo)));  // the teacher mends the history
+        Historial h(dir.path());
+        QVERIFY(h.UsarCola(cola));
+        QCOMPARE(h.Cola().Pendientes().size(), 1);
+        QVERIFY(h.Vaciar());
+        const auto r = h.Resultados(1, ana);
+        QCOMPARE(r->size(), 1);
+        QCOMPARE(r->at(0).Ppm, 130);
+        QCOMPARE(r->at(0).Fecha, QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+        QCOMPARE(h.Teclas(1, ana)->value(u'ñ').Errores, 1);
+        QVERIFY(!QFile::exists(cola));
+    }
+
+    // Another program writing for longer than a moment (well past the quarter
+    // second the history once waited): the result waits its turn and is stored.
+    void esperaSuTurno() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
+        QProcess otro;
+        otro.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import sqlite3, sys, time\n"
+                                   "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                   "c.execute('BEGIN IMMEDIATE')\n"
+                                   "print('dentro', flush=True)\n"
+                                   "time.sleep(1.5)\n"
+                                   "c.execute('COMMIT')\n"),
+                    dir.filePath(Historial::NombreArchivo)});
+        QVERIFY(otro.waitForReadyRead(30'000));
+        QElapsedTimer reloj;
+        reloj.start();
+        const auto r = h.Anotar(1, ana, Res(110, 2));
+        QVERIFY2(r.Correcto(), qPrintable(r.Error()));
+        QVERIFY(reloj.elapsed() >= 1000);
+        QVERIFY(otro.waitForFinished(30'000));
+        QCOMPARE(h.Resultados(1, ana)->size(), 2);
+    }
+
+    // A crash between a change of the student file and its notice to the
+    // history: at start the keys are put back where their students are.
+    void reconciliarAlArrancar() {
+        QTemporaryDir dir;
+        Historial h(dir.path());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz"), luis = Ficha("Luis", "Gil");
+        QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
+        QVERIFY(h.Anotar(2, eva, Res(102, 1)).Correcto());
+        QVERIFY(h.Anotar(3, luis, Res(103, 1)).Correcto());
+        // Ana was deleted and the notice never came: Eva and Luis moved up.
+        const QList<FichaAlumno> fichas{eva, luis};
+        QCOMPARE(h.Resumenes(fichas)->size(), 0);
+        QVERIFY(h.Reconciliar(fichas));
+        const auto resumenes = h.Resumenes(fichas);
+        QCOMPARE(resumenes->size(), 2);
+        QCOMPARE(resumenes->value(1).MedianaPpm, 102.0);
+        QCOMPARE(resumenes->value(2).MedianaPpm, 103.0);
+        // Ana's history stays, unplaced, and comes back if she does.
+        QVERIFY(h.Reconciliar({eva, luis, ana}));
+        QCOMPARE(h.Resumenes({eva, luis, ana})->value(3).MedianaPpm, 101.0);
     }
 
     // A disk that takes no more: the failed result is refused whole, the

@@ -592,6 +592,7 @@ private:
             basura = QByteArray("SQLite format 3") + QByteArray(4096, '\x7f');
             b.Escribir("Historial.db", basura);
         } else if (estado == "bloqueado") {
+            b.historial.Espera = std::chrono::milliseconds(200);
             if (!b.historial.AltaAlumno(1, b.FichaDe(1)).Correcto()) qFatal("alta");
             otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otra"));
             otra->setDatabaseName(ruta);

@@ -6,6 +6,7 @@
 #include "tests/support/EnHijo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -483,6 +484,50 @@ private slots:
         QVERIFY(!Leer(Ruta("Claves.rnd")).contains("abc"));
         QCOMPARE(*archivo.ComprobarContrasena(1, QStringLiteral("abc")), true);
         QCOMPARE(*archivo.ComprobarContrasena(1, QStringLiteral("ABC")), false);
+    }
+
+    // A file that is not a student file is refused as damaged at start, in
+    // a moment and with nothing written, whatever its size or count: its
+    // "passwords" are never hashed.
+    void no_es_de_alumnos_data() {
+        QTest::addColumn<QByteArray>("lista");
+        QTest::addColumn<int>("cuenta");
+        QTest::addColumn<int>("ficha");  // the record named as not well formed
+        QByteArray ruido(2 << 20, Qt::Uninitialized);
+        quint32 semilla = 12345;
+        for (char& c : ruido) c = char((semilla = semilla * 1103515245u + 12345u) >> 24);
+        QTest::newRow("2 MB of noise, full count") << ruido << 32767 << 1;
+        QTest::newRow("noise, count 1") << ruido.left(kFicha) << 1 << 1;
+        QByteArray texto(kFicha, 'Z');
+        QTest::newRow("text without progress numbers") << texto << 1 << 1;
+        FichaAlumno control = Alumno(2);
+        control.FContrasena = QStringLiteral("ab\tc");
+        QTest::newRow("control character in a password") << Alumno(1).Bytes() + control.Bytes() << 2 << 2;
+        FichaAlumno nivel = Alumno(1);
+        nivel.FContrasena = QStringLiteral("abc");
+        nivel.FNivel = QStringLiteral(" 31");
+        QTest::newRow("level outside the course") << nivel.Bytes() << 1 << 1;
+    }
+    void no_es_de_alumnos() {
+        QFETCH(QByteArray, lista);
+        QFETCH(int, cuenta);
+        QFETCH(int, ficha);
+        if (lista.size() < qint64(cuenta) * kFicha) lista = lista.repeated(int(qint64(cuenta) * kFicha / lista.size()) + 1);
+        Escribir(Ruta("Lista.rnd"), lista);
+        Escribir(Ruta("Ultimo.dat"), QByteArray(" ") + QByteArray::number(cuenta) + " \r\n");
+        const auto antes = Foto(dir_->path());
+        ArchivoAlumnos archivo(dir_->path());
+        QElapsedTimer reloj;
+        reloj.start();
+        int avisos = 0;
+        const auto revisado = archivo.Revisar([&](int, int) { return ++avisos, true; });
+        QVERIFY(!revisado);
+        QVERIFY(reloj.elapsed() < 20'000);
+        QCOMPARE(avisos, 0);
+        for (const QString& parte : {QStringLiteral("dañado"), QStringLiteral("ficha %1 ").arg(ficha),
+                                     QDir::toNativeSeparators(Ruta("Lista.rnd"))})
+            QVERIFY2(revisado.Error().contains(parte), qPrintable(revisado.Error()));
+        QCOMPARE(Foto(dir_->path()), antes);
     }
 
     // The copy of the record taken at selection still holds the old clear

@@ -5,6 +5,7 @@
 // the new state, and the failure names the file.
 
 #include "registry/ArchivoAlumnos.h"
+#include "registry/CarpetaTrabajo.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Verificadores.h"
 #include "tests/support/Archivos.h"
@@ -61,6 +62,7 @@ struct Caso {
     std::function<QString(ArchivoAlumnos&)> operacion;  // empty when it succeeded
     std::function<bool(ArchivoAlumnos&)> comprobar;     // the new state works
     bool conSal;                                         // makes new verifiers
+    bool porPartes = false;                              // keeps the records it finished
 };
 
 QString Error(const Resultado<void>& r) { return r ? QString() : r.Error(); }
@@ -94,7 +96,7 @@ const QMap<QString, Caso>& Casos() {
               return !a.HayContrasenasEnClaro() && *a.ComprobarContrasena(1, Clave(1)) &&
                      *a.ComprobarContrasena(3, Clave(3));
           },
-          true}},
+          true, true}},
         {"interrupted deletion finished",
          {Carpeta::BorradoCortado, [](ArchivoAlumnos& a) { return Error(a.TerminarBorrado()); },
           [](ArchivoAlumnos& a) { return *a.LeerUltimo() == 2 && *a.ComprobarContrasena(1, Clave(2)); }, false}},
@@ -178,12 +180,51 @@ private slots:
                 continue;
             }
             ++fallidas;
-            QVERIFY2(despues == antes, qPrintable(paso + ": files changed: " + error));
+            if (c.porPartes) {
+                // What was finished stays; the next pass does the rest.
+                QVERIFY2(c.operacion(archivo).isEmpty(), qPrintable(paso));
+                QVERIFY2(c.comprobar(archivo), qPrintable(paso));
+            } else {
+                QVERIFY2(despues == antes, qPrintable(paso + ": files changed: " + error));
+            }
             QVERIFY2(error.contains(QStringLiteral("el disco está lleno")), qPrintable(paso + ": " + error));
             QVERIFY2(error.contains(QDir::toNativeSeparators(otro->path())), qPrintable(paso + ": " + error));
         }
         qInfo("%s: %d calls, %d failed", qPrintable(caso), llamadas, fallidas);
         QVERIFY(fallidas > 0);
+    }
+
+    // A copy killed at each write of each operation in turn: the next start
+    // leaves no temporary file of a replacement behind, and the files open.
+    void caida_en_cada_escritura_data() { cada_escritura_data(); }
+    void caida_en_cada_escritura() {
+        QFETCH(QString, caso);
+        const Caso& c = Casos()[caso];
+        auto dir = Preparar(c.carpeta);
+        ArchivoAlumnos bien(dir->path());
+        FalloEscritura::Armar(0);
+        (void)c.operacion(bien);
+        const int llamadas = FalloEscritura::Desarmar();
+        for (int n = 1; n <= llamadas; ++n) {
+            const QString paso = QStringLiteral("%1, killed at call %2 of %3").arg(caso).arg(n).arg(llamadas);
+            auto otro = Preparar(c.carpeta);
+            const QString carpeta = otro->path();
+            const SalidaHijo hijo = EnHijo(
+                [&] {
+                    ArchivoAlumnos archivo(carpeta);
+                    FalloEscritura::ArmarCaida(n);
+                    return c.operacion(archivo);
+                },
+                60);
+            QVERIFY2(!hijo.termino, qPrintable(paso + ": the child was not stopped"));
+            QVERIFY2(CarpetaTrabajo::Preparar(carpeta), qPrintable(paso));
+            const QStringList restos = QDir(carpeta).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QVERIFY2(restos.isEmpty(), qPrintable(paso + ": " + restos.join(u' ')));
+            ArchivoAlumnos archivo(carpeta);
+            const auto revisado = archivo.Revisar();
+            QVERIFY2(revisado, qPrintable(paso + ": " + revisado.Error()));
+            QVERIFY2(archivo.LeerFichas(), qPrintable(paso));
+        }
     }
 
     // The kernel refuses to let a file grow past a limit: the operation fails

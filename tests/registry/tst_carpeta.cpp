@@ -7,7 +7,9 @@
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
 #include "registry/CerrojoCarpeta.h"
+#include "registry/Verificadores.h"
 #include "tests/support/Archivos.h"
+#include "tests/support/EnHijo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +20,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <pwd.h>
+#include <QSysInfo>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/resource.h>
 
@@ -25,6 +30,12 @@ namespace {
 
 using prueba::Leer;
 using prueba::Escribir;
+
+// An account of the class that is not root, for the child processes that
+// must meet the permissions as a student's account does (as root, only the
+// folder's permissions are met).
+constexpr uid_t kOtraCuenta = 65534;
+bool ComoOtraCuenta() { return ::geteuid() != 0 || (::setgid(kOtraCuenta) == 0 && ::setuid(kOtraCuenta) == 0); }
 
 QStringList Entradas(const QString& carpeta) {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
@@ -233,9 +244,13 @@ private slots:
         QVERIFY(retiene->waitForReadyRead(60'000));
         QCOMPARE(retiene->readLine().trimmed(), QByteArray("tomado"));
 
-        const CerrojoCarpeta ocupado(carpeta.path(), std::chrono::milliseconds(300));
+        const CerrojoCarpeta ocupado(carpeta.path(), "prueba", std::chrono::milliseconds(300));
         QVERIFY(!ocupado);
-        QVERIFY2(ocupado.Error().contains("Otra copia del programa"), qPrintable(ocupado.Error()));
+        QVERIFY(ocupado.Ocupado());
+        // The message says who holds it, and which file to delete if that copy is gone for good.
+        for (const QString& parte : {QStringLiteral("proceso %1").arg(retiene->processId()),
+                                     QDir::toNativeSeparators(carpeta.filePath(CerrojoCarpeta::kArchivo))})
+            QVERIFY2(ocupado.Error().contains(parte), qPrintable(ocupado.Error()));
 
         retiene->kill();  // SIGKILL: the lock file stays behind
         QVERIFY(retiene->waitForFinished(10'000));
@@ -270,8 +285,185 @@ private slots:
         QVERIFY(archivo.setFileTime(QDateTime::currentDateTime().addSecs(-segundos),
                                     QFileDevice::FileModificationTime));
         archivo.close();
-        const CerrojoCarpeta cerrojo(carpeta.path(), std::chrono::milliseconds(300));
+        const CerrojoCarpeta cerrojo(carpeta.path(), "prueba", std::chrono::milliseconds(300));
         QCOMPARE(bool(cerrojo), tomado);
+    }
+
+    // Lock files that no copy of the program makes, or one a copy left long
+    // ago, are removed at once by an account of the class, whatever they are
+    // and whoever owns them: removing a name needs only the folder. What a
+    // link points to is never touched.
+    void cerrojoAbandonado_data() {
+        QTest::addColumn<QString>("clase");
+        QTest::newRow("link to a file the account cannot write") << "enlace";
+        QTest::newRow("dangling link") << "roto";
+        QTest::newRow("read-only, an hour old") << "antiguo";
+        QTest::newRow("unreadable") << "ilegible";
+        QTest::newRow("FIFO") << "fifo";
+    }
+    void cerrojoAbandonado() {
+        QFETCH(QString, clase);
+        QTemporaryDir carpeta, fuera;
+        ::chmod(QFile::encodeName(carpeta.path()).constData(), 0777);
+        const QString ruta = carpeta.filePath(CerrojoCarpeta::kArchivo);
+        const QByteArray nombre = QFile::encodeName(ruta);
+        const QString ajeno = fuera.filePath(QStringLiteral("ajeno"));
+        Escribir(ajeno, "de otra cuenta");
+        ::chmod(QFile::encodeName(ajeno).constData(), 0444);
+        if (clase == "enlace") QVERIFY(QFile::link(ajeno, ruta));
+        if (clase == "roto") QVERIFY(::symlink("/no/existe/Pulsaria2.lck", nombre.constData()) == 0);
+        if (clase == "antiguo" || clase == "ilegible") {
+            Escribir(ruta, "4242\nPulsaria2\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QFile archivo(ruta);
+            QVERIFY(archivo.open(QIODevice::ReadWrite));
+            QVERIFY(archivo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            archivo.close();
+            ::chmod(nombre.constData(), clase == "antiguo" ? 0444 : 0);
+        }
+        if (clase == "fifo") QVERIFY(::mkfifo(nombre.constData(), 0660) == 0);
+
+        const SalidaHijo hijo = EnHijo(
+            [&] {
+                if (!ComoOtraCuenta()) return QStringLiteral("no se pudo cambiar de cuenta");
+                const CerrojoCarpeta cerrojo(carpeta.path(), "prueba", std::chrono::seconds(5));
+                return cerrojo ? QStringLiteral("tomado") : cerrojo.Error();
+            },
+            60);
+        QVERIFY(hijo.termino);
+        QCOMPARE(hijo.texto, QStringLiteral("tomado"));
+        QCOMPARE(Leer(ajeno), QByteArray("de otra cuenta"));
+        struct stat estado {};
+        QVERIFY(::lstat(nombre.constData(), &estado) != 0);
+    }
+
+    // An account that may not write in the folder is told so, with the
+    // folder and the account named.
+    void cuentaSinPermiso() {
+        if (::geteuid() != 0) QSKIP("only root can act as another account here");
+        QTemporaryDir carpeta;
+        ::chmod(QFile::encodeName(carpeta.path()).constData(), 0755);
+        const SalidaHijo hijo = EnHijo(
+            [&] {
+                if (!ComoOtraCuenta()) return QStringLiteral("no se pudo cambiar de cuenta");
+                const CerrojoCarpeta cerrojo(carpeta.path(), "prueba", std::chrono::seconds(5));
+                return cerrojo ? QStringLiteral("tomado") : cerrojo.Error();
+            },
+            60);
+        const passwd* otra = ::getpwuid(kOtraCuenta);
+        QVERIFY(otra);
+        for (const QString& parte : {QStringLiteral("\"%1\"").arg(QString::fromLocal8Bit(otra->pw_name)),
+                                     QDir::toNativeSeparators(carpeta.path())})
+            QVERIFY2(hijo.texto.contains(parte), qPrintable(hijo.texto));
+    }
+
+    // A whole class at once: 30 copies, each registering a student, storing
+    // two course steps with their results and archiving a line, all through
+    // the same folder. Every change waits its turn: all are stored, the
+    // count matches the records, every password opens its student, and no
+    // result was left waiting.
+    void unaClaseALaVez() {
+        QTemporaryDir carpeta, colas;
+        constexpr int kCopias = 30;
+        std::vector<std::unique_ptr<QProcess>> copias;
+        for (int i = 1; i <= kCopias; ++i)
+            copias.push_back(Ayudante({QStringLiteral("aula"), carpeta.path(), QStringLiteral("P%1_").arg(i),
+                                       colas.filePath(QStringLiteral("cola%1.json").arg(i))}));
+        for (const auto& p : copias) {
+            QVERIFY(p->waitForFinished(600'000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+
+        Verificadores::UsarCoste({1, 8192});
+        ArchivoAlumnos archivo(carpeta.path());
+        QCOMPARE(*archivo.LeerUltimo(), kCopias);
+        QCOMPARE(QFileInfo(archivo.RutaLista()).size(), qint64(kCopias * FichaAlumno::Longitud));
+        const auto fichas = archivo.LeerFichas();
+        QVERIFY(fichas);
+        Historial historial(carpeta.path());
+        QSet<QString> vistos;
+        for (int n = 1; n <= kCopias; ++n) {
+            const FichaAlumno& ficha = (*fichas)[n - 1];
+            const QString nombre = FichaAlumno::SinBlancos(ficha.FNombre);
+            const QString prefijo = nombre.chopped(1);
+            QCOMPARE(ficha.Bytes().left(FichaAlumno::FinPersonales),
+                     AlumnoConcurrente(prefijo, 1).Bytes().left(FichaAlumno::FinPersonales));
+            QCOMPARE(ficha.Nivel(), 3);
+            QCOMPARE(ficha.Ejercicio(), 2);
+            const auto abre = archivo.ComprobarContrasena(n, ClaveConcurrente(prefijo, 1));
+            QVERIFY2(abre && *abre, qPrintable(nombre));
+            const auto resultados = historial.Resultados(n, ficha);
+            QVERIFY2(resultados, qPrintable(resultados.Error()));
+            QCOMPARE(resultados->size(), 2);
+            vistos.insert(nombre);
+        }
+        QCOMPARE(vistos.size(), kCopias);
+        const auto lineas = ArchivoPersonal(carpeta.path()).LeerArchivados();
+        QVERIFY(lineas);
+        QCOMPARE(lineas->size(), kCopias);
+        QCOMPARE(QDir(colas.path()).entryList(QDir::Files), QStringList());
+        QVERIFY(!QFile::exists(carpeta.filePath(CerrojoCarpeta::kArchivo)));
+    }
+
+    // A legacy file of many students is protected in batches, its progress
+    // told. A copy started meanwhile leaves the work to the first; the first,
+    // killed in the middle, keeps every record it did; the next start does
+    // only the rest, and every password opens its student.
+    void migracionInterrumpida() {
+        QTemporaryDir carpeta;
+        constexpr int kAlumnos = 600;
+        constexpr int kParada = 200;
+        QByteArray lista;
+        for (int i = 1; i <= kAlumnos; ++i) {
+            FichaAlumno ficha = AlumnoConcurrente(QStringLiteral("M"), i);
+            ficha.FContrasena = ClaveConcurrente(QStringLiteral("M"), i);
+            lista += ficha.Bytes();
+        }
+        ArchivoAlumnos archivo(carpeta.path());
+        Escribir(archivo.RutaLista(), lista);
+        Escribir(archivo.RutaUltimo(), QByteArray(" 600 \r\n"));
+
+        auto primera = Ayudante({QStringLiteral("migrar"), carpeta.path(), QString::number(kParada)});
+        int hechas = 0, total = 0;
+        while (hechas < kParada) {
+            QVERIFY(primera->waitForReadyRead(120'000));
+            while (primera->canReadLine()) {
+                const QList<QByteArray> partes = primera->readLine().trimmed().split(' ');
+                hechas = partes.value(0).toInt();
+                total = partes.value(1).toInt();
+            }
+        }
+        QCOMPARE(total, kAlumnos);
+
+        Verificadores::UsarCoste({1, 8192});
+        int avisos = 0;
+        QVERIFY(archivo.ProtegerContrasenas([&](int, int) { return ++avisos, true; }));
+        QCOMPARE(avisos, 0);
+
+        primera->kill();
+        QVERIFY(primera->waitForFinished(10'000));
+        const QByteArray mitad = Leer(archivo.RutaLista());
+        const QByteArray clavesMitad = Leer(archivo.RutaClaves());
+        QList<int> protegidas;
+        for (int i = 1; i <= kAlumnos; ++i)
+            if (mitad.mid((i - 1) * FichaAlumno::Longitud + FichaAlumno::CContrasena.Inicio, FichaAlumno::CContrasena.Ancho)
+                    .trimmed()
+                    .isEmpty())
+                protegidas << i;
+        QVERIFY(protegidas.size() >= kParada && protegidas.size() < kAlumnos);
+
+        int pendientes = -1;
+        const auto revisado = archivo.Revisar([&](int, int t) { return pendientes = t, true; });
+        QVERIFY2(revisado, qPrintable(revisado.Error()));
+        QCOMPARE(pendientes, kAlumnos - protegidas.size());
+        QVERIFY(!archivo.HayContrasenasEnClaro());
+        const QByteArray claves = Leer(archivo.RutaClaves());
+        const qint64 ranura = Verificadores::TamanoRanura;
+        for (const int i : protegidas) QCOMPARE(claves.mid((i - 1) * ranura, ranura), clavesMitad.mid((i - 1) * ranura, ranura));
+        for (int i = 1; i <= kAlumnos; ++i) {
+            const auto abre = archivo.ComprobarContrasena(i, ClaveConcurrente(QStringLiteral("M"), i));
+            QVERIFY2(abre && *abre, qPrintable(QString::number(i)));
+        }
     }
 };
 

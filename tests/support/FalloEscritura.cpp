@@ -7,10 +7,12 @@
 #include <sys/types.h>
 
 extern "C" ssize_t readlink(const char* ruta, char* destino, size_t longitud);
+extern "C" [[noreturn]] void _exit(int estado);
 
 namespace {
 
 bool armado = false;
+bool caer = false;
 int contadas = 0;
 int fallida = 0;
 
@@ -36,6 +38,7 @@ bool Toca(int fd) {
     if (fd >= 0 && EsCerrojo(fd)) return false;
     ++contadas;
     if (contadas != fallida) return false;
+    if (caer) _exit(77);
     errno = ENOSPC;
     return true;
 }
@@ -53,6 +56,12 @@ void Armar(int n) {
     contadas = 0;
     fallida = n;
     armado = true;
+    caer = false;
+}
+
+void ArmarCaida(int n) {
+    Armar(n);
+    caer = true;
 }
 
 int Desarmar() {

@@ -12,6 +12,9 @@ namespace FalloEscritura {
 
 // From now on, call number `n` (1-based) fails; 0 only counts.
 void Armar(int n);
+// From now on, the process ends at call number `n` instead of making it, as
+// if killed there (for a child process).
+void ArmarCaida(int n);
 // Stops counting and failing; returns how many calls were counted.
 int Desarmar();
 

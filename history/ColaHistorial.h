@@ -1,0 +1,52 @@
+#pragma once
+
+#include "history/ResultadoHistorial.h"
+#include "registry/Resultado.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A result waiting to reach the history: the student as the record read when
+// they were chosen (record number and its 261 bytes) and what they did.
+// Nothing in it depends on where the history is kept.
+struct PendienteHistorial {
+    int orden = 0;
+    QByteArray ficha;
+    ResultadoHistorial resultado;
+};
+
+// The results the history could not store yet, oldest first: kept in memory
+// and in a small file of this account (not in the shared working folder, which
+// may be what failed), so that they are stored when the history can take
+// them, in this run or the next one.
+class ColaHistorial {
+public:
+    // `ruta` empty: memory only.
+    explicit ColaHistorial(QString ruta = {});
+
+    // The queue file of this account for a working folder: one per folder,
+    // under the account's own data folder.
+    static QString RutaPara(const QString& carpeta);
+
+    const QString& Ruta() const { return ruta_; }
+    const QList<PendienteHistorial>& Pendientes() const { return pendientes_; }
+    bool Vacia() const { return pendientes_.isEmpty(); }
+    // How many are kept in memory only, because the file could not be written.
+    int SoloEnMemoria() const { return soloEnMemoria_; }
+
+    // Reads the file left by an earlier run (kept pending ones come first).
+    // A file that cannot be read is left as it is and reported.
+    Resultado<void> Cargar();
+    // Always kept in memory; a failure says the file could not take it.
+    Resultado<void> Anadir(const PendienteHistorial& pendiente);
+    // The first `n` were stored: they leave the queue and the file.
+    Resultado<void> Quitar(int n);
+
+private:
+    Resultado<void> Grabar();
+
+    QString ruta_;
+    QList<PendienteHistorial> pendientes_;
+    int soloEnMemoria_ = 0;
+};
