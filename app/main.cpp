@@ -3,7 +3,7 @@
 #include "app/LineaOrdenes.h"
 #include "app/NuevaContrasena.h"
 #include "course/frmMecanografia.h"
-#include "course/frmMensajes.h"
+#include "app/VentanasCurso.h"
 #include "history/AvisoHistorial.h"
 #include "history/Historial.h"
 #include "platform/Contexto.h"
@@ -13,7 +13,6 @@
 #include "platform/TraduccionesQt.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
-#include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
 #include <QApplication>
@@ -150,11 +149,8 @@ int main(int argc, char* argv[]) {
     PrepararHistorial(historial, contexto.carpeta);
 
     frmMecanografia principal(contexto);
-    frmMensajes mensajes(contexto);
-    frmLista lista(contexto, &principal);
-    contexto.principal = &principal;
-    contexto.mensajes = &mensajes;
-    contexto.lista = &lista;
+    VentanasCurso ventanas(contexto, principal);
+    contexto.ventanas = &ventanas;
 
     // The players load while the About box is open, so the first key clicks at once.
     QTimer::singleShot(0, [&] { escritorio.PrepararSonidos(EsquemaSonidos::TodosLosArchivos()); });

@@ -18,9 +18,9 @@ int main(int argc, char* argv[]) {
 
     BancoRegistro banco;
     frmMecanografia& p = banco.principal;
-    p.nombreyape = QStringLiteral("Ana Ruiz");
-    p.Nombre = QStringLiteral("Ana");
-    p.pruebavel = 1;
+    banco.sesion.nombreyape = QStringLiteral("Ana Ruiz");
+    banco.sesion.Nombre = QStringLiteral("Ana");
+    banco.sesion.pruebavel = 1;
     banco.lista.lblNivelL->setText(QStringLiteral("PV"));
     banco.escritorio.AlAbrir<frmRequisitos>([](frmRequisitos& r) { r.cmdAceptar->click(); });
 
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
         for (int i = 0; i < kTeclas; ++i) {
             const MotorPruebas& m = v.Motor();
             if (m.Posicion() >= m.Texto().size() - 4) {  // keep clear of the examiner: a new test
-                p.pruebavel = p.pruebavel % 28 + 1;
+                banco.sesion.pruebavel = banco.sesion.pruebavel % 28 + 1;
                 v.ColocarPrueba();
                 QApplication::processEvents();
             }

@@ -13,6 +13,7 @@
 //                     [block ms, default 0]
 // Output lines: "listo", then "envio <ns> <handling ns> <file>" per trial,
 // "fin pulsaciones=<n> errores=<n> subejecuciones=<underruns the output counted>".
+#include "app/VentanasCurso.h"
 #include "course/frmMecanografia.h"
 #include "help/frmAcerca.h"
 #include "platform/Contexto.h"
@@ -84,8 +85,10 @@ int main(int argc, char* argv[]) {
     // About box is open. The box is closed with its ACEPTAR once it shows.
     EscritorioQt escritorio(carpeta);
     Contexto ctx{escritorio, carpeta};
+    Sesion& sesion = ctx.sesion;
     frmMecanografia principal(ctx);
-    ctx.principal = &principal;
+    VentanasCurso ventanas(ctx, principal);
+    ctx.ventanas = &ventanas;
     QTimer::singleShot(0, [&] { escritorio.PrepararSonidos(EsquemaSonidos::TodosLosArchivos()); });
     QTimer cerrarAcerca;
     QObject::connect(&cerrarAcerca, &QTimer::timeout, [&] {
@@ -99,15 +102,15 @@ int main(int argc, char* argv[]) {
     principal.show();
 
     // A student at work, as the student list leaves the window.
-    principal.nombreyape = QStringLiteral("Ana Ruiz");
-    principal.Nombre = QStringLiteral("Ana");
-    principal.BloqueoTexto = false;
-    principal.HabilitarCaja(true);
-    principal.BloquearCaja(false);
-    principal.MostrarMenusTrabajo(true);
-    principal.Textos();
-    principal.segundosbarra = 300;
-    principal.PonerBarras();
+    sesion.nombreyape = QStringLiteral("Ana Ruiz");
+    sesion.Nombre = QStringLiteral("Ana");
+    sesion.BloqueoTexto = false;
+    sesion.HabilitarCaja(true);
+    sesion.BloquearCaja(false);
+    sesion.MostrarMenusTrabajo(true);
+    sesion.Textos();
+    sesion.segundosbarra = 300;
+    sesion.PonerBarras();
     principal.txtTexto->setFocus();
 
     Esperar(1500);  // the players finish loading (asynchronously)
@@ -115,16 +118,16 @@ int main(int argc, char* argv[]) {
     std::fflush(stdout);
     Esperar(intervalo);
 
-    const QString archivo = EsquemaSonidos::ArchivoParaSonido(EsquemaSonidos::SonidoTecla, principal.SelecSonido,
-                                                              principal.ruido, principal.ruidoer);
+    const QString archivo = EsquemaSonidos::ArchivoParaSonido(EsquemaSonidos::SonidoTecla, sesion.SelecSonido,
+                                                              sesion.ruido, sesion.ruidoer);
     for (int i = 0; i < ensayos; ++i) {
-        if (principal.pulsaciones >= principal.cadena.size()) {
+        if (sesion.pulsaciones >= sesion.cadena.size()) {
             // Line end: Enter (its own sound, not timed), then a pause before the next trial.
             EnviarTecla(principal.txtTexto, Qt::Key_Return, QStringLiteral("\r"));
             std::printf("retorno\n");
             Esperar(intervalo);
         }
-        const QChar c = principal.cadena.at(principal.pulsaciones);
+        const QChar c = sesion.cadena.at(sesion.pulsaciones);
         const Qt::Key clave = ClaveDe(c);
         QKeyEvent abajo(QEvent::KeyPress, clave, Qt::NoModifier, QString(c));
         QKeyEvent arriba(QEvent::KeyRelease, clave, Qt::NoModifier, QString(c));
@@ -138,8 +141,8 @@ int main(int argc, char* argv[]) {
         std::fflush(stdout);
         Esperar(intervalo);
     }
-    std::printf("fin pulsaciones=%d errores=%d subejecuciones=%d\n", static_cast<int>(principal.pulsatotal),
-                static_cast<int>(principal.errores), escritorio.Subejecuciones());
+    std::printf("fin pulsaciones=%d errores=%d subejecuciones=%d\n", static_cast<int>(sesion.pulsatotal),
+                static_cast<int>(sesion.errores), escritorio.Subejecuciones());
     std::fflush(stdout);
     return 0;
 }

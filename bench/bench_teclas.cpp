@@ -32,9 +32,9 @@ int main(int argc, char* argv[]) {
     ventana.reserve(kTeclas);
     QElapsedTimer reloj;
     for (int i = 0; i < kTeclas; ++i) {
-        if (p.pulsaenter == 8 && p.pulsaciones == 55) banco.Empezar();  // keep to eight lines
-        const bool fin = p.pulsaciones == 55;
-        const QChar c = fin ? QChar(u'\r') : p.cadena.at(p.pulsaciones);
+        if (banco.sesion.pulsaenter == 8 && banco.sesion.pulsaciones == 55) banco.Empezar();  // keep to eight lines
+        const bool fin = banco.sesion.pulsaciones == 55;
+        const QChar c = fin ? QChar(u'\r') : banco.sesion.cadena.at(banco.sesion.pulsaciones);
         const Qt::Key clave = fin ? Qt::Key_Return : Qt::Key_A;
         QKeyEvent abajo(QEvent::KeyPress, clave, Qt::NoModifier, QString(c));
         QKeyEvent arriba(QEvent::KeyRelease, clave, Qt::NoModifier, QString(c));
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
 
     EstadoEjercicio estado;
     estado.BloqueoTexto = false;
-    estado.cadena = p.cadena;
+    estado.cadena = banco.sesion.cadena;
     MotorTeclas motor(estado);
     std::vector<qint64> motorSolo;
     motorSolo.reserve(kTeclas);

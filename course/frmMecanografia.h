@@ -1,8 +1,7 @@
 #pragma once
 
-#include "course/EstadoEjercicio.h"
-#include "course/MotorTeclas.h"
-#include "course/RelojEjercicio.h"
+#include "course/BotonAviso.h"
+#include "course/MarcaPosicion.h"
 #include "course/TecladoPantalla.h"
 
 #include <QAction>
@@ -16,33 +15,14 @@
 #include <QWidget>
 
 struct Contexto;
+class Sesion;
 class QKeyEvent;
 
-// The line mark under the model line: blanks then "¯", drawn as a bar under
-// the character to type next (the label is only a few pixels tall).
-class MarcaPosicion : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
-
-// The notice over the typing box: a picture and a few lines of text.
-class BotonAviso : public QPushButton {
-    Q_OBJECT
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-};
-
 // The main window: the exercise being typed, the on-screen keyboard, the
-// clock and bars, and the tab strip that serves as the command bar. Its
-// public fields are the exercise state the other windows work with.
-class frmMecanografia : public QWidget, public EstadoEjercicio, public TecladoPantalla {
+// clock and bars, and the tab strip that serves as the command bar. The
+// exercise it shows is the session's: keys go to the session's engine, and
+// the session's signals say what to show.
+class frmMecanografia : public QWidget, public TecladoPantalla {
     Q_OBJECT
 public:
     explicit frmMecanografia(Contexto& contexto);
@@ -52,39 +32,6 @@ public:
     // window itself is shown.
     void Cargar();
 
-    // Lays out the current model line, advancing first after a pass.
-    void Textos();
-    // Plays the sound named by `sonido` by the sound mode; `sonido` back to 0.
-    void SubrutinaSonidos();
-
-    // Operations the other windows use instead of touching the controls.
-    void ReiniciarContadores();          // counters, clock, time label, marks back to the start
-    void PonerBarras();                  // time bar full at segundosbarra, error bar empty
-    void VaciarErrorEnCurso();           // the running error caption emptied
-    void MostrarEnReposo();              // tab strip back to its rest tab
-    void RotularFichaActual(const QString& rotulo);
-    // After a window opened from the list: the list tab, when it is the
-    // current one, takes back the caption "Lista de alumnos".
-    void DevolverRotuloLista();
-    // The message when the list is asked for with no student registered.
-    void AvisarSinAlumnos();
-    void HabilitarCaja(bool habilitada);
-    void BloquearCaja(bool bloqueada);
-    bool CajaHabilitada() const;
-    bool CajaBloqueada() const { return cajaBloqueada_; }
-    void MostrarEnCaja(const QString& texto);
-    void MostrarAviso(const QString& texto);
-    void OcultarAviso();
-    void MostrarMenusTrabajo(bool visibles);
-    enum class Modo { Curso, Practica, Personal, Complemento };
-    void MostrarModo(Modo modo);
-    bool PracticaVisible() const;
-    void MostrarNivelEjercicio(const QString& nivel, const QString& ejercicio);
-    void MarcarModoSonido(int modo);
-    void PrevisualizarTeclas(bool si) { previsualizar_ = si; }
-    void PararReloj();
-    // What was typed for each expected character of the exercise so far.
-    const DetalleTeclas& DetalleTecleo() const { return motor_.Detalle(); }
     // The help topic that F1 and the help tab open now.
     int TemaAyuda();
     void EmpezarDeNuevo();
@@ -145,23 +92,25 @@ private:
     void SoltarTecla();
     void Clic(Qt::MouseButton boton, QPoint global);
     void Mostrar();
+    void MostrarLinea(bool conNivel);
     void FinDeEjercicio();
-    void AbrirPruebas();  // the speed-test window, modally
     void TeclaF2();
 
     void ComandoFicha(int ficha);
     bool PreguntarCancelar();
-    int OrdenSeleccionado() const;
     void RestablecerSesion();
     void NuevoAlumnoFicha();
     void ListaAlumnosFicha();
     void Agregar(const QString& texto);
 
+    void MostrarEnReposo();
+    void VaciarErrorEnCurso();
+    void OcultarAviso();
+    void MostrarMenusTrabajo(bool visibles);
+    void MarcarModoSonido(int modo);
+
     Contexto& ctx_;
-    MotorTeclas motor_;
-    RelojEjercicio reloj_;
-    bool previsualizar_ = true;
-    bool cajaBloqueada_ = false;
+    Sesion& s_;
     bool sinComando_ = false;    // a tab selected by code that must not run its command
     int marcaMostrada_ = -1;
     int pulsatotalMostrado_ = -1;

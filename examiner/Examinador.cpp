@@ -1,7 +1,6 @@
 #include "examiner/Examinador.h"
 
 #include "course/TecladoPantalla.h"
-#include "course/frmMecanografia.h"
 #include "examiner/CaraDibujada.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
@@ -131,7 +130,7 @@ void Examinador::EmpezarSuperado() {
     Picture1->hide();
     if (c_.cara == Calificacion::Cara::Risuena) Picture3->show();
     else if (c_.cara == Calificacion::Cara::Sonriente) Picture2->show();
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     p.sonido = 2;
     p.SubrutinaSonidos();
 }

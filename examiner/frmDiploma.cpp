@@ -1,11 +1,10 @@
 #include "examiner/frmDiploma.h"
 
-#include "course/frmMecanografia.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Fechas.h"
-#include "speedtest/frmPruebas.h"
+#include "speedtest/VentanaPruebas.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -133,7 +132,7 @@ void LaminaDiploma::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(centro.x() - 22, centro.y() - 22, 44, 44), Qt::AlignCenter, QStringLiteral("P"));
 }
 
-frmDiploma::frmDiploma(Contexto& contexto, QWidget* padre, frmPruebas* pruebas)
+frmDiploma::frmDiploma(Contexto& contexto, QWidget* padre, VentanaPruebas* pruebas)
     : QDialog(padre), ctx_(contexto), pruebas_(pruebas) {
     setWindowTitle(QStringLiteral("Diploma"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -161,7 +160,7 @@ frmDiploma::frmDiploma(Contexto& contexto, QWidget* padre, frmPruebas* pruebas)
     });
     connect(cmdImprimir, &QPushButton::clicked, this, &frmDiploma::Imprimir);
 
-    const frmMecanografia& p = *ctx_.principal;
+    const Sesion& p = ctx_.sesion;
     impresiones = 0;
     txtCajaNombre->setText(p.Nombre);
     txtCajaApellidos->setText(p.DiploApellidos);
@@ -191,7 +190,7 @@ void frmDiploma::closeEvent(QCloseEvent* evento) {
         return;
     }
     ctx_.escritorio.Pitido();
-    if (ctx_.escritorio.Pregunta(this, ctx_.principal->Nombre + QStringLiteral("..."),
+    if (ctx_.escritorio.Pregunta(this, ctx_.sesion.Nombre + QStringLiteral("..."),
                                  QStringLiteral("¿Quieres salir sin imprimir el diploma?"))) {
         QDialog::closeEvent(evento);
         return;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 struct Contexto;
-class frmPruebas;
+class VentanaPruebas;
 
 // The certificate itself: its background drawn in code, so that it prints as
 // sharp as the printer allows, with the three boxes on it. Printed alone,
@@ -29,7 +29,7 @@ class frmDiploma : public QDialog {
     Q_OBJECT
 public:
     // pruebas: the speed-test window, whose tab strip rests when a close is refused.
-    frmDiploma(Contexto& contexto, QWidget* padre, frmPruebas* pruebas);
+    frmDiploma(Contexto& contexto, QWidget* padre, VentanaPruebas* pruebas);
 
     LaminaDiploma* picDiploma = nullptr;
     QLineEdit *txtCajaNombre = nullptr, *txtCajaApellidos = nullptr, *txtCajaFecha = nullptr;
@@ -45,7 +45,7 @@ private:
     void Imprimir();
 
     Contexto& ctx_;
-    frmPruebas* pruebas_;
+    VentanaPruebas* pruebas_;
     int impresiones = 0;
     bool cerrarSinPreguntar = false;
 };

@@ -1,7 +1,6 @@
 #include "examiner/frmResulPruebas.h"
 
 #include "content/Contenido.h"
-#include "course/frmMecanografia.h"
 #include "examiner/frmDiploma.h"
 #include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
@@ -9,14 +8,13 @@
 #include "platform/Estilo.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
-#include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
-#include "speedtest/frmPruebas.h"
+#include "speedtest/VentanaPruebas.h"
 
 using namespace estilo;
 
-frmResulPruebas::frmResulPruebas(Contexto& contexto, frmPruebas& pruebas)
-    : Examinador(contexto, &pruebas, &pruebas), pruebas_(pruebas) {
+frmResulPruebas::frmResulPruebas(Contexto& contexto, VentanaPruebas& pruebas)
+    : Examinador(contexto, pruebas.Ventana(), pruebas.Ventana()), pruebas_(pruebas) {
     crearControles();
     Abrir();
 }
@@ -41,11 +39,11 @@ void frmResulPruebas::crearControles() {
 }
 
 void frmResulPruebas::Abrir() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     Preparar();
     pruebas_.MostrarPrimeraPagina();
 
-    const frmPruebas& t = pruebas_;
+    const VentanaPruebas& t = pruebas_;
     c_ = CalificarPrueba(t.pulsatotalP, t.erroresP, t.tiempototP, t.mediaalumno, t.mediaexigida, t.porcenmaxP);
     lblNombreE->setText(p.nombreyape);
     lblPruebaE->setText(QString::number(p.pruebavel));
@@ -69,24 +67,24 @@ void frmResulPruebas::Abrir() {
 void frmResulPruebas::AnotarEnHistorial() {
     ResultadoHistorial r;
     r.Modo = pruebas_.PracticaVisible() ? ModoResultado::PruebaPractica : ModoResultado::PruebaCurso;
-    r.Prueba = ctx_.principal->pruebavel;
+    r.Prueba = ctx_.sesion.pruebavel;
     r.Pulsaciones = pruebas_.pulsatotalP;
     r.Errores = pruebas_.erroresP;
     r.Teclas = pruebas_.Motor().Detalle();
-    AvisoHistorial::AnotarCalificado(ctx_, &pruebas_, r, c_);
+    AvisoHistorial::AnotarCalificado(ctx_, pruebas_.Ventana(), r, c_);
 }
 
 // Closing, by any means: a passed course test moves the student on.
 void frmResulPruebas::Cerrar() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     ctx_.escritorio.VaciarPortapapeles();
     pruebas_.VaciarErrorEnCurso();
     if (pruebas_.PracticaVisible() || !pruebas_.superadaP) return;
     if (p.pruebavel == Contenido::kPruebas) {
-        if (ctx_.lista) ctx_.lista->MostrarCursoCompletado();
-        frmDiploma diploma(ctx_, &pruebas_, &pruebas_);
+        ctx_.sesion.MostrarCursoCompletado();
+        frmDiploma diploma(ctx_, pruebas_.Ventana(), &pruebas_);
         ctx_.escritorio.EjecutarModal(diploma);
     }
     ++p.pruebavel;
-    if (ctx_.lista) ctx_.lista->GrabarProgreso(CambioProgreso{{}, {}, p.pruebavel});
+    ctx_.sesion.GrabarProgreso(CambioProgreso{{}, {}, p.pruebavel});
 }

@@ -2,7 +2,7 @@
 
 #include "examiner/Examinador.h"
 
-class frmPruebas;
+class VentanaPruebas;
 
 // The examiner of a speed test: keystrokes, time, speed against the required
 // speed and errors against the allowed maximum; whether the test is passed;
@@ -11,7 +11,7 @@ class frmPruebas;
 class frmResulPruebas : public Examinador {
     Q_OBJECT
 public:
-    frmResulPruebas(Contexto& contexto, frmPruebas& pruebas);
+    frmResulPruebas(Contexto& contexto, VentanaPruebas& pruebas);
 
     QLabel *lblPruebaE = nullptr, *lblTemaE = nullptr, *Label13 = nullptr;
 
@@ -23,5 +23,5 @@ private:
     void Abrir();
     void AnotarEnHistorial();
 
-    frmPruebas& pruebas_;
+    VentanaPruebas& pruebas_;
 };

@@ -1,13 +1,11 @@
 #include "examiner/frmResultados.h"
 
-#include "course/frmMecanografia.h"
 #include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
-#include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 
 
@@ -25,7 +23,7 @@ const QString kFelicitacion = QStringLiteral(
 }  // namespace
 
 frmResultados::frmResultados(Contexto& contexto, QWidget* padre)
-    : Examinador(contexto, padre, contexto.principal) {
+    : Examinador(contexto, padre, padre) {
     crearControles();
     Abrir();
 }
@@ -63,7 +61,7 @@ void frmResultados::crearControles() {
 }
 
 void frmResultados::Abrir() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     Preparar();
     p.VaciarErrorEnCurso();
 
@@ -99,7 +97,7 @@ void frmResultados::Abrir() {
 
 // Every graded exercise goes into the history, whatever its mode.
 void frmResultados::AnotarEnHistorial() {
-    const frmMecanografia& p = *ctx_.principal;
+    const Sesion& p = ctx_.sesion;
     ResultadoHistorial r;
     if (p.personal)
         r.Modo = ModoResultado::Personalizado;
@@ -114,12 +112,12 @@ void frmResultados::AnotarEnHistorial() {
     r.Pulsaciones = p.pulsatotal;
     r.Errores = p.errores;
     r.Teclas = p.DetalleTecleo();
-    AvisoHistorial::AnotarCalificado(ctx_, ctx_.principal, r, c_);
+    AvisoHistorial::AnotarCalificado(ctx_, parentWidget(), r, c_);
 }
 
 // Closing, by any means: the main window is made ready for what comes next.
 void frmResultados::Cerrar() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     ctx_.escritorio.VaciarPortapapeles();
     p.ReiniciarContadores();
     p.segundosbarra = p.tiempomax * 60;
@@ -128,7 +126,7 @@ void frmResultados::Cerrar() {
 
     if (p.PracticaVisible() || p.personal || p.complemen) {
         // Practice: nothing is stored and the student's work ends.
-        p.MostrarModo(frmMecanografia::Modo::Curso);
+        p.MostrarModo(Sesion::Modo::Curso);
         p.personal = p.complemen = false;
         p.BloqueoTexto = true;
         p.HabilitarCaja(false);
@@ -145,7 +143,7 @@ void frmResultados::Cerrar() {
     if (c_.superado) p.superada = true;
     if (p.superada && p.nivel == 30 && p.ejercicio == 3) {
         p.pruebavel = 1;
-        if (ctx_.lista) ctx_.lista->GrabarProgreso(CambioProgreso{{}, {}, 1});
+        ctx_.sesion.GrabarProgreso(CambioProgreso{{}, {}, 1});
         ctx_.escritorio.Pitido();
         ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Enhorabuena, ") + p.Nombre,
                                 kFelicitacion);

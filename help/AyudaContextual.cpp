@@ -1,8 +1,8 @@
 #include "help/AyudaContextual.h"
 
-#include "course/frmMecanografia.h"
 #include "help/frmAyuda.h"
 #include "platform/Contexto.h"
+#include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Iconos.h"
 #include "sound/EsquemaSonidos.h"
@@ -52,7 +52,7 @@ void DesdeIcono(Contexto& ctx, QWidget* ventana, QPushButton* icono, int tema, Q
     icono->setFlat(false);
     icono->setDown(true);
     {
-        Reloj reloj{ventana, ctx.principal};
+        Reloj reloj{ventana, ctx.ventanas->Principal()};
         frmAyuda::AbrirAyuda(ctx, tema, ventana);
     }
     if (guardia) {

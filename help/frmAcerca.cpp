@@ -1,6 +1,5 @@
 #include "help/frmAcerca.h"
 
-#include "course/frmMecanografia.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 
@@ -54,7 +53,7 @@ void frmAcerca::AbrirWeb() {
 }
 
 void frmAcerca::done(int resultado) {
-    if (ctx_.principal) ctx_.principal->MostrarEnReposo();
+    ctx_.sesion.MostrarEnReposo();
     QDialog::done(resultado);
 }
 

@@ -1,7 +1,6 @@
 #include "help/frmAyuda.h"
 
 #include "content/TextosAyuda.h"
-#include "course/frmMecanografia.h"
 #include "help/DibujosTeclado.h"
 #include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
@@ -312,6 +311,6 @@ bool frmAyuda::eventFilter(QObject* objeto, QEvent* evento) {
 void frmAyuda::done(int resultado) {
     // The main window's help tab must be clickable again; the list tab stays
     // as it is while the list is open underneath.
-    if (frmMecanografia* p = ctx_.principal; p && p->sstFichas->currentIndex() != 1) p->MostrarEnReposo();
+    ctx_.sesion.MostrarEnReposoSalvoLista();
     QDialog::done(resultado);
 }

@@ -4,7 +4,6 @@
 #include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
-#include "registry/frmLista.h"
 
 #include <QDir>
 
@@ -58,12 +57,11 @@ void Despedir(Contexto& ctx) {
 }
 
 void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const Calificacion& c) {
-    if (!ctx.lista) return;
     r.Segundos = c.segundosTotales;
     r.Ppm = c.ppm;
     r.PorcenError = c.porcenError;
     r.Superado = c.superado;
-    Anotar(ctx, padre, ctx.lista->orden, ctx.lista->FichaSeleccionada(), r);
+    Anotar(ctx, padre, ctx.sesion.orden, ctx.sesion.FichaSeleccionada(), r);
 }
 
 void Alta(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha) {

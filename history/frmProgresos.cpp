@@ -1,16 +1,15 @@
 #include "history/frmProgresos.h"
 
 #include "course/ReglasCurso.h"
-#include "course/frmMecanografia.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "history/LineaTeclasDebiles.h"
 #include "history/MapaCalor.h"
 #include "platform/Contexto.h"
+#include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Twips.h"
-#include "registry/frmLista.h"
 
 #include <QChart>
 #include <QChartView>
@@ -144,7 +143,7 @@ void frmProgresos::crearControles() {
 
 bool frmProgresos::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        ayuda::DesdeF1(ctx_, this, tema::Progresos, {this, ctx_.principal});
+        ayuda::DesdeF1(ctx_, this, tema::Progresos, {this, ctx_.ventanas->Principal()});
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
@@ -221,7 +220,6 @@ void frmProgresos::Cargar() {
         for (QChar c : debiles) nombres << (c == QLatin1Char(' ') ? QStringLiteral("espacio") : QString(c));
         lblDebiles->setText(QStringLiteral("Tus teclas más débiles: ") + nombres.join(QStringLiteral("  ")));
     }
-    cmdDebiles->setEnabled(ctx_.lista != nullptr);
 }
 
 void frmProgresos::PracticarTeclasDebiles() {
@@ -234,7 +232,7 @@ void frmProgresos::PracticarTeclasDebiles() {
         return;
     }
     // A custom exercise, as the custom-exercise window leaves it: graded, never moving the course on.
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     p.textopersonal = QString(linea).replace(QLatin1Char('&'), QStringLiteral("&&"));
     p.personal = true;
     p.complemen = false;
@@ -244,6 +242,6 @@ void frmProgresos::PracticarTeclasDebiles() {
     p.porcenmax = limites.porcenmax;
     p.segundosbarra = p.tiempomax * 60;
     p.nombreyape = FichaAlumno::SinBlancos(ficha_.FNombre) + QLatin1Char(' ') + FichaAlumno::SinBlancos(ficha_.FApellidos);
-    ctx_.lista->PonerEstadoPractica(QStringLiteral("P"), QStringLiteral("P"));
+    ctx_.sesion.PonerEstadoPractica(QStringLiteral("P"), QStringLiteral("P"));
     accept();
 }

@@ -1,9 +1,9 @@
 #include "history/frmResumenClase.h"
 
-#include "course/frmMecanografia.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
+#include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Fechas.h"
@@ -83,7 +83,7 @@ void frmResumenClase::crearControles() {
 
 bool frmResumenClase::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        ayuda::DesdeF1(ctx_, this, tema::ResumenClase, {this, ctx_.principal});
+        ayuda::DesdeF1(ctx_, this, tema::ResumenClase, {this, ctx_.ventanas->Principal()});
         return true;
     }
     return QDialog::eventFilter(objeto, evento);

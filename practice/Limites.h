@@ -1,24 +1,24 @@
 #pragma once
 
-#include "course/frmMecanografia.h"
+#include "session/Sesion.h"
 #include "platform/Numeros.h"
 
 // The time and error limits the complementary and custom windows let the
-// student choose, written into the main window as the examiner reads them.
+// student choose, written into the session as the examiner reads them.
 namespace Limites {
 
 constexpr int MinimoMinutos = 1, MaximoMinutos = 9, MinutosIniciales = 5;
 constexpr int MinimoPorcentaje = 0, MaximoPorcentaje = 9, PorcentajeInicial = 5;
 
-// A time limit in minutes, with the time display of the main window reset for it.
-inline void PonerTiempo(frmMecanografia& p, int minutos) {
+// A time limit in minutes, with the time display reset for it.
+inline void PonerTiempo(Sesion& p, int minutos) {
     p.tiempomax = minutos;
     p.segundosbarra = minutos * 60;
     p.PonerBarras();
 }
 
 // The limits a practice window starts with: 5 minutes, 5 %.
-inline void PonerIniciales(frmMecanografia& p) {
+inline void PonerIniciales(Sesion& p) {
     PonerTiempo(p, MinutosIniciales);
     p.porcenmax = PorcentajeInicial + 1;
 }

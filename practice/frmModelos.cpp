@@ -1,17 +1,16 @@
 #include "practice/frmModelos.h"
 
 #include "content/Contenido.h"
-#include "course/frmMecanografia.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
+#include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "practice/BarraLimite.h"
 #include "practice/Limites.h"
-#include "registry/frmLista.h"
 
 #include <QKeyEvent>
 
@@ -120,7 +119,7 @@ void frmModelos::conectar() {
 
 void frmModelos::Cargar() {
     listaSeleccionada_ = 0;
-    Limites::PonerIniciales(*ctx_.principal);
+    Limites::PonerIniciales(ctx_.sesion);
 }
 
 // One line chosen in the whole window: a line chosen in one list clears the
@@ -136,13 +135,13 @@ void frmModelos::SeleccionCambiada(int lista) {
 }
 
 void frmModelos::CambioTiempo(int minutos) {
-    Limites::PonerTiempo(*ctx_.principal, minutos);
+    Limites::PonerTiempo(ctx_.sesion, minutos);
     lblTiemComple->setText(Limites::TextoMinutos(minutos));
     cmdCopiar->setFocus();
 }
 
 void frmModelos::CambioPorcentaje(int porcentaje) {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     p.porcenmax = porcentaje + 1;
     lblPorcenComple->setText(ConSigno(p.porcenmax - 1) + QLatin1Char('%'));
     cmdCopiar->setFocus();
@@ -157,8 +156,8 @@ void frmModelos::Copiar() {
         return;
     }
     const QListWidgetItem* linea = lstModelo[listaSeleccionada_]->selectedItems().value(0);
-    ctx_.lista->PonerEstadoPractica(QStringLiteral("C"), QStringLiteral("C"));
-    frmMecanografia& p = *ctx_.principal;
+    ctx_.sesion.PonerEstadoPractica(QStringLiteral("C"), QStringLiteral("C"));
+    Sesion& p = ctx_.sesion;
     p.complemen = true;
     p.textocomplementario = linea ? QString(linea->text()).replace(QLatin1Char('&'), QStringLiteral("&&")) : QString();
     accept();
@@ -166,7 +165,7 @@ void frmModelos::Copiar() {
 
 bool frmModelos::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        ayuda::DesdeF1(ctx_, this, tema::Complementarios, {this, ctx_.principal});
+        ayuda::DesdeF1(ctx_, this, tema::Complementarios, {this, ctx_.ventanas->Principal()});
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
@@ -174,7 +173,7 @@ bool frmModelos::eventFilter(QObject* objeto, QEvent* evento) {
 
 void frmModelos::done(int resultado) {
     // The list renamed its tab "Complemento" before opening this window.
-    ctx_.principal->DevolverRotuloLista();
+    ctx_.sesion.DevolverRotuloLista();
     QDialog::done(resultado);
-    ctx_.lista->EnfocarContrasena();
+    ctx_.sesion.EnfocarContrasena();
 }

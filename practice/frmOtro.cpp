@@ -2,15 +2,14 @@
 
 #include "content/Contenido.h"
 #include "course/TecladoPantalla.h"
-#include "course/frmMecanografia.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
+#include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
-#include "registry/frmLista.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -141,14 +140,14 @@ void frmOtro::conectar() {
 }
 
 void frmOtro::Cargar() {
-    frmLista& lista = *ctx_.lista;
+    Sesion& lista = ctx_.sesion;
     // A student past the exercises practises from level 27 on; the list keeps
     // these values even if the choice is cancelled.
     if (lista.CursoCompletado() || lista.EnPruebasDeVelocidad()) {
         lista.LNivel = QStringLiteral("27");
         lista.LEjercicio = QStringLiteral("3");
     }
-    lblNombre->setText(ctx_.principal->nombreyape);
+    lblNombre->setText(ctx_.sesion.nombreyape);
     int nivel = lista.LNivel.toInt();
     if (nivel < 1 || nivel > kNiveles) nivel = 1;  // the list starts no damaged record
     optNivel[nivel]->setChecked(true);
@@ -198,7 +197,7 @@ void frmOtro::EjercicioClic(int k) {
 
 bool frmOtro::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        ayuda::DesdeF1(ctx_, this, tema::OtroEjercicio, {this, ctx_.principal});
+        ayuda::DesdeF1(ctx_, this, tema::OtroEjercicio, {this, ctx_.ventanas->Principal()});
         return true;
     }
     if (evento->type() == QEvent::MouseButtonPress) {
@@ -218,7 +217,7 @@ void frmOtro::Aceptar() {
                                 QStringLiteral("No has seleccionado el ejercicio."));
         return;
     }
-    frmLista& lista = *ctx_.lista;
+    Sesion& lista = ctx_.sesion;
     lista.LNivel = lblNivelS->text();
     lista.LEjercicio = lblEjercicioS->text();
     lista.PonerEstadoPractica(lista.LNivel, lista.LEjercicio);
@@ -227,7 +226,7 @@ void frmOtro::Aceptar() {
 
 void frmOtro::done(int resultado) {
     // The list renamed its tab "Selección" before opening this window.
-    ctx_.principal->DevolverRotuloLista();
+    ctx_.sesion.DevolverRotuloLista();
     QDialog::done(resultado);
-    ctx_.lista->EnfocarContrasena();
+    ctx_.sesion.EnfocarContrasena();
 }

@@ -1,9 +1,9 @@
 #include "practice/frmPersonal.h"
 
-#include "course/frmMecanografia.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
+#include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Numeros.h"
@@ -12,7 +12,6 @@
 #include "practice/ArchivoPersonal.h"
 #include "practice/BarraLimite.h"
 #include "practice/Limites.h"
-#include "registry/frmLista.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -140,7 +139,7 @@ void frmPersonal::conectar() {
 }
 
 void frmPersonal::Cargar() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     entrada_ = 1;
     p.textopersonal.replace(QStringLiteral("&&"), QStringLiteral("&"));
     txtPersonal->setText(p.textopersonal);
@@ -180,7 +179,7 @@ bool frmPersonal::eventFilter(QObject* objeto, QEvent* evento) {
     case QEvent::KeyPress: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_F1) {
-            ayuda::DesdeF1(ctx_, this, tema::Personalizado, {this, ctx_.principal});
+            ayuda::DesdeF1(ctx_, this, tema::Personalizado, {this, ctx_.ventanas->Principal()});
             return true;
         }
         // Every key weighs the guard, so switching Caps Lock off lifts it at
@@ -330,21 +329,21 @@ void frmPersonal::Borrar() {
 
 void frmPersonal::Copiar() {
     if (!LongitudCorrecta()) return;
-    ctx_.lista->PonerEstadoPractica(QStringLiteral("P"), QStringLiteral("P"));
-    frmMecanografia& p = *ctx_.principal;
+    ctx_.sesion.PonerEstadoPractica(QStringLiteral("P"), QStringLiteral("P"));
+    Sesion& p = ctx_.sesion;
     p.personal = true;
     p.textopersonal = txtPersonal->text().replace(QLatin1Char('&'), QStringLiteral("&&"));
     accept();
 }
 
 void frmPersonal::CambioTiempo(int minutos) {
-    Limites::PonerTiempo(*ctx_.principal, minutos);
+    Limites::PonerTiempo(ctx_.sesion, minutos);
     lblTiemPerso->setText(Limites::TextoMinutos(minutos));
     txtPersonal->setFocus();
 }
 
 void frmPersonal::CambioPorcentaje(int porcentaje) {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     p.porcenmax = porcentaje + 1;
     lblPorcenPerso->setText(ConSigno(p.porcenmax - 1) + QLatin1Char('%'));
     txtPersonal->setFocus();
@@ -352,9 +351,9 @@ void frmPersonal::CambioPorcentaje(int porcentaje) {
 
 void frmPersonal::done(int resultado) {
     // The list renamed its tab "Personalizado" before opening this window.
-    ctx_.principal->DevolverRotuloLista();
+    ctx_.sesion.DevolverRotuloLista();
     QDialog::done(resultado);
-    ctx_.lista->EnfocarContrasena();
+    ctx_.sesion.EnfocarContrasena();
 }
 
 void frmPersonal::MostrarError(const QString& texto) {

@@ -1,9 +1,9 @@
 #include "registry/VentanaDatosAlumno.h"
 
 #include "platform/Contexto.h"
+#include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
-#include "course/frmMecanografia.h"
 #include "help/AyudaContextual.h"
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
@@ -177,7 +177,7 @@ void VentanaDatosAlumno::Imprimir() {
 bool VentanaDatosAlumno::eventFilter(QObject* objeto, QEvent* evento) {
     // The window sees every key before its boxes do, so F1 works anywhere.
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-        ayuda::DesdeF1(ctx_, this, temaAyuda_, {this, ctx_.principal});
+        ayuda::DesdeF1(ctx_, this, temaAyuda_, {this, ctx_.ventanas->Principal()});
         return true;
     }
     if (evento->type() == QEvent::MouseButtonPress && (objeto == txtContrasena || objeto == txtRepiteContra))

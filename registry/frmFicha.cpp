@@ -1,12 +1,10 @@
 #include "registry/frmFicha.h"
 
-#include "course/frmMecanografia.h"
 #include "help/TemasAyuda.h"
 #include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "registry/ArchivoAlumnos.h"
-#include "registry/frmLista.h"
 
 frmFicha::frmFicha(Contexto& contexto, QWidget* padre, const QString& claveTecleada)
     : VentanaDatosAlumno(contexto, padre, QStringLiteral("Ficha del alumno"), tema::Ficha) {
@@ -21,7 +19,7 @@ frmFicha::frmFicha(Contexto& contexto, QWidget* padre, const QString& claveTecle
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     connect(cmdBorrar, &QPushButton::clicked, this, &frmFicha::Borrar);
 
-    orden_ = ctx_.lista ? ctx_.lista->orden : 0;
+    orden_ = ctx_.sesion.orden;
     const Resultado<FichaAlumno> ficha = ArchivoAlumnos(ctx_.carpeta).LeerFicha(orden_);
     if (ficha) {
         leida_ = *ficha;
@@ -34,7 +32,7 @@ frmFicha::frmFicha(Contexto& contexto, QWidget* padre, const QString& claveTecle
     }
     txtContrasena->setText(claveTecleada);
     txtRepiteContra->setText(claveTecleada);
-    ctx_.principal->OcultarAviso();
+    ctx_.sesion.OcultarAviso();
 }
 
 void frmFicha::Guardar() {
@@ -66,8 +64,8 @@ void frmFicha::Borrar() {
 }
 
 void frmFicha::done(int resultado) {
-    if (ctx_.lista) ctx_.lista->orden = 0;
-    frmMecanografia& p = *ctx_.principal;
+    ctx_.sesion.orden = 0;
+    Sesion& p = ctx_.sesion;
     p.RotularFichaActual(QStringLiteral("Lista de alumnos"));
     p.MostrarEnReposo();
     p.HabilitarCaja(false);

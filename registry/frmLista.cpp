@@ -1,27 +1,19 @@
 #include "registry/frmLista.h"
 
-#include "course/frmMecanografia.h"
-#include "course/frmMensajes.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "history/IconosHistorial.h"
-#include "history/frmProgresos.h"
-#include "history/frmResumenClase.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
-#include "practice/frmModelos.h"
-#include "practice/frmOtro.h"
-#include "practice/frmPersonal.h"
 #include "registry/ClaveProfesor.h"
 #include "registry/frmClaveProfesor.h"
 #include "registry/frmFicha.h"
-#include "sound/frmSonidos.h"
 #include "sound/EsquemaSonidos.h"
-#include "speedtest/frmPruebas.h"
+#include "session/Ventanas.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -211,6 +203,8 @@ void frmLista::crearControles() {
 }
 
 void frmLista::conectar() {
+    connect(&ctx_.sesion, &Sesion::alumnoCambiado, this, &frmLista::MostrarProgreso);
+    connect(&ctx_.sesion, &Sesion::contrasenaPedida, this, &frmLista::EnfocarContrasena);
     connect(lstLista, &QListWidget::itemClicked, this, [this](QListWidgetItem* linea) {
         const int fila = lstLista->row(linea);
         Seleccionar(fila < 1 ? 1 : fila);  // the title line stands for the first student
@@ -235,7 +229,7 @@ bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
-            ayuda::DesdeF1(ctx_, this, tema::Lista, {this, ctx_.principal});
+            ayuda::DesdeF1(ctx_, this, tema::Lista, {this, ctx_.ventanas->Principal()});
             return true;
         }
         break;
@@ -252,7 +246,7 @@ bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
 // ---- Opening and closing ---------------------------------------------------
 
 int frmLista::Abrir() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     // Nothing is trusted from a count or a file that could not be read. A
     // deletion cut short is finished first, so the list shows its result.
     ArchivoAlumnos archivo(ctx_.carpeta);
@@ -260,27 +254,25 @@ int frmLista::Abrir() {
     const Resultado<QList<FichaAlumno>> fichas = archivo.LeerFichas();
     if (!terminado && fichas) MostrarError(terminado.Error());
     if (!fichas || fichas->isEmpty()) {
-        orden = 0;
+        p.orden = 0;
         if (!fichas)
             MostrarError(fichas.Error());
         else
-            p.AvisarSinAlumnos();
+            p.AvisarSinAlumnos(ctx_.ventanas->Principal());
         p.MostrarEnReposo();
         return 0;
     }
 
     tipoCierre = 0;
-    SalirDelEstadoPractica();
-    Label4->setText(QStringLiteral("Ejercicio"));
+    p.SalirDelEstadoPractica();
     txtContrasenaL->clear();
 
     p.HabilitarCaja(false);
-    if (ctx_.mensajes) ctx_.mensajes->Descargar();
-    p.MostrarModo(frmMecanografia::Modo::Curso);
+    p.mensajes.Descargar();
+    p.MostrarModo(Sesion::Modo::Curso);
     p.personal = p.complemen = p.noescribir = false;
     p.superada = false;
 
-    orden = 1;
     {
         const QSignalBlocker bloqueo(lstLista);
         lstLista->clear();
@@ -296,7 +288,7 @@ int frmLista::Abrir() {
         }
         lstLista->addItems(lineas);
     }
-    Seleccionar(orden);
+    Seleccionar(1);
     {
         const QSignalBlocker bloqueo(comListaSon);
         comListaSon->setCurrentIndex(p.SelecSonido);
@@ -316,7 +308,7 @@ int frmLista::Abrir() {
         // The card opens once the list has closed, with the password just typed.
         const QString clave = txtContrasenaL->text();
         txtContrasenaL->clear();
-        frmFicha ficha(ctx_, &p, clave);
+        frmFicha ficha(ctx_, ctx_.ventanas->Principal(), clave);
         ctx_.escritorio.EjecutarModal(ficha);
     }
     txtContrasenaL->clear();
@@ -326,7 +318,7 @@ int frmLista::Abrir() {
 void frmLista::done(int resultado) {
     if (abierta_) {
         abierta_ = false;
-        frmMecanografia& p = *ctx_.principal;
+        Sesion& p = ctx_.sesion;
         switch (tipoCierre) {
         case 1:
             p.MostrarEnReposo();
@@ -338,7 +330,7 @@ void frmLista::done(int resultado) {
             p.OcultarAviso();
             break;
         default:
-            orden = 0;
+            p.orden = 0;
             p.HabilitarCaja(false);
             p.MostrarEnReposo();
             p.personal = p.complemen = false;
@@ -352,55 +344,27 @@ void frmLista::done(int resultado) {
 // ---- Selection ---------------------------------------------------------------
 
 void frmLista::Seleccionar(int n) {
-    orden = n;
     {
         const QSignalBlocker bloqueo(lstLista);
         lstLista->setCurrentRow(n);
     }
     const Resultado<FichaAlumno> ficha = ArchivoAlumnos(ctx_.carpeta).LeerFicha(n);
-    leida_ = ficha.Correcto();
-    if (!leida_) {
-        seleccionada_ = FichaAlumno();
-        LNivel = LEjercicio = LPrueba = LNombre = LApellidos = QString();
-        MostrarProgreso();
-        MostrarError(ficha.Error());
-        return;
-    }
-    seleccionada_ = *ficha;
-    LNivel = FichaAlumno::SinBlancos(seleccionada_.FNivel);
-    LEjercicio = FichaAlumno::SinBlancos(seleccionada_.FEjercicio);
-    LPrueba = FichaAlumno::SinBlancos(seleccionada_.FPrueba);
-    LNombre = FichaAlumno::SinBlancos(seleccionada_.FNombre);
-    LApellidos = FichaAlumno::SinBlancos(seleccionada_.FApellidos);
-    MostrarProgreso();
+    ctx_.sesion.Seleccionar(n, ficha ? &*ficha : nullptr);
+    if (!ficha) MostrarError(ficha.Error());
 }
 
+// The chosen student's place in the course, or the practice state.
 void frmLista::MostrarProgreso() {
-    if (!leida_ || seleccionada_.Danada()) {
-        Label5->setText(QStringLiteral("Nivel"));
-        lblNivelL->setText(QStringLiteral("?"));
-        Label4->setText(QStringLiteral("Ejercicio"));
-        lblEjercicioL->setText(QStringLiteral("?"));
-        return;
-    }
-    const int prueba = seleccionada_.Prueba();
-    if (prueba == FichaAlumno::PruebaMaxima) {
-        const QString mecanografo = QStringLiteral("Mecanógrafo");
-        Label5->setText(mecanografo);
-        lblNivelL->setText(QStringLiteral("M"));
-        Label4->setText(mecanografo);
-        lblEjercicioL->setText(QStringLiteral("M"));
-    } else if (prueba >= 1) {
-        Label5->setText(QStringLiteral("Nivel"));
-        lblNivelL->setText(QStringLiteral("PV"));
-        Label4->setText(QStringLiteral("Prueba"));
-        lblEjercicioL->setText(LPrueba);
-    } else {
-        Label5->setText(QStringLiteral("Nivel"));
-        lblNivelL->setText(LNivel);
-        Label4->setText(QStringLiteral("Ejercicio"));
-        lblEjercicioL->setText(LEjercicio);
-    }
+    const Sesion& s = ctx_.sesion;
+    const Sesion::Etapa& etapa = s.EtapaMostrada();
+    Label5->setText(etapa.tituloNivel);
+    lblNivelL->setText(etapa.nivel);
+    Label4->setText(etapa.tituloEjercicio);
+    lblEjercicioL->setText(etapa.ejercicio);
+    lblMensaje->setVisible(s.EstadoPractica());
+    if (s.EstadoPractica()) lblMensaje->raise();
+    for (QWidget* w : ControlesDeEleccion()) w->setVisible(!s.EstadoPractica());
+    lstLista->setEnabled(!s.EstadoPractica());
 }
 
 // ---- Password and buttons ----------------------------------------------------
@@ -413,11 +377,11 @@ bool frmLista::ContrasenaCorrecta() {
         txtContrasenaL->setFocus();
         return false;
     }
-    if (!leida_) {
+    if (!ctx_.sesion.FichaLeida()) {
         MostrarError(QStringLiteral("No se ha podido leer la ficha de este alumno."));
         return false;
     }
-    const Resultado<bool> abre = ArchivoAlumnos(ctx_.carpeta).ComprobarContrasena(orden, txtContrasenaL->text());
+    const Resultado<bool> abre = ArchivoAlumnos(ctx_.carpeta).ComprobarContrasena(ctx_.sesion.orden, txtContrasenaL->text());
     if (!abre) {
         // Among others: a password that cannot be checked, said as such.
         MostrarError(abre.Error());
@@ -437,7 +401,7 @@ bool frmLista::ContrasenaCorrecta() {
 }
 
 bool frmLista::SeleccionUtilizable() {
-    if (!seleccionada_.Danada()) return true;
+    if (!ctx_.sesion.FichaSeleccionada().Danada()) return true;
     ctx_.escritorio.Pitido();
     ctx_.escritorio.Mensaje(
         this, Escritorio::Icono::Error, QStringLiteral("Ficha dañada"),
@@ -449,39 +413,39 @@ bool frmLista::SeleccionUtilizable() {
 
 void frmLista::Empezar() {
     if (!ContrasenaCorrecta()) return;
-    if (!estadoPractica_ && !SeleccionUtilizable()) return;
-    frmMecanografia& p = *ctx_.principal;
+    if (!ctx_.sesion.EstadoPractica() && !SeleccionUtilizable()) return;
+    Sesion& p = ctx_.sesion;
     ctx_.escritorio.VaciarPortapapeles();
     p.BloqueoTexto = false;
     p.ReiniciarContadores();
     p.MostrarMenusTrabajo(true);
     p.PrevisualizarTeclas(true);
-    p.nivel = LNivel.toInt();
-    p.ejercicio = LEjercicio.toInt();
-    p.pruebavel = LPrueba.toInt();
-    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
-    p.Nombre = LNombre;
-    p.DiploApellidos = LApellidos;
+    p.nivel = p.LNivel.toInt();
+    p.ejercicio = p.LEjercicio.toInt();
+    p.pruebavel = p.LPrueba.toInt();
+    p.nombreyape = p.LNombre + QLatin1Char(' ') + p.LApellidos;
+    p.Nombre = p.LNombre;
+    p.DiploApellidos = p.LApellidos;
     p.HabilitarCaja(true);
     p.BloquearCaja(false);
-    if (estadoPractica_) {
+    if (p.EstadoPractica()) {
         p.pruebavel = 0;
-        p.MostrarModo(frmMecanografia::Modo::Practica);
+        p.MostrarModo(Sesion::Modo::Practica);
     }
     const bool pruebas = p.pruebavel != 0;
     p.Textos();  // a student in the speed tests takes them now, in the speed-test window
     if (p.personal) {
         p.MostrarNivelEjercicio(QStringLiteral("P"), QStringLiteral("P"));
-        p.MostrarModo(frmMecanografia::Modo::Personal);
+        p.MostrarModo(Sesion::Modo::Personal);
     } else if (p.complemen) {
         p.MostrarNivelEjercicio(QStringLiteral("C"), QStringLiteral("C"));
-        p.MostrarModo(frmMecanografia::Modo::Complemento);
+        p.MostrarModo(Sesion::Modo::Complemento);
     }
     // Loaded with `superada` false, the instructor only sets the limits and
     // shows them; after the speed tests no exercise waits for them.
-    if (ctx_.mensajes && !pruebas) {
-        ctx_.mensajes->Cargar();
-        ctx_.mensajes->Descargar();
+    if (!pruebas) {
+        p.mensajes.Cargar();
+        p.mensajes.Descargar();
     }
     tipoCierre = 1;
     accept();
@@ -489,10 +453,10 @@ void frmLista::Empezar() {
 
 void frmLista::Velocidad() {
     if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
-    frmMecanografia& p = *ctx_.principal;
-    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
-    p.Nombre = LNombre;
-    Practica = true;
+    Sesion& p = ctx_.sesion;
+    p.nombreyape = p.LNombre + QLatin1Char(' ') + p.LApellidos;
+    p.Nombre = p.LNombre;
+    p.Practica = true;
     practicaVelocidad_ = true;
     tipoCierre = 1;
     accept();
@@ -520,16 +484,11 @@ void frmLista::Ficha() {
 }
 
 void frmLista::SonidosVarios() {
-    ctx_.principal->RotularFichaActual(QStringLiteral("Sonidos"));
-    frmSonidos sonidos(ctx_, this);
-    ctx_.escritorio.EjecutarModal(sonidos);
+    ctx_.sesion.RotularFichaActual(QStringLiteral("Sonidos"));
+    ctx_.ventanas->AbrirSonidos(this);
 }
 
-void frmLista::ElegirSonido(int modo) {
-    frmMecanografia& p = *ctx_.principal;
-    p.SelecSonido = modo;
-    p.MarcarModoSonido(modo);
-}
+void frmLista::ElegirSonido(int modo) { ctx_.sesion.ElegirModoSonido(modo); }
 
 // What the practice state hides: the choices that would start something else.
 QList<QWidget*> frmLista::ControlesDeEleccion() const {
@@ -537,47 +496,13 @@ QList<QWidget*> frmLista::ControlesDeEleccion() const {
             cmdProgresos, cmdResumen};
 }
 
-void frmLista::PonerEstadoPractica(const QString& nivel, const QString& ejercicio) {
-    estadoPractica_ = true;
-    lblMensaje->show();
-    lblMensaje->raise();
-    for (QWidget* w : ControlesDeEleccion()) w->hide();
-    lstLista->setEnabled(false);
-    Label5->setText(QStringLiteral("Nivel"));
-    Label4->setText(QStringLiteral("Ejercicio"));
-    lblNivelL->setText(nivel);
-    lblEjercicioL->setText(ejercicio);
-}
-
-void frmLista::SalirDelEstadoPractica() {
-    estadoPractica_ = false;
-    lblMensaje->hide();
-    for (QWidget* w : ControlesDeEleccion()) w->show();
-    lstLista->setEnabled(true);
-}
-
-// ---- Progress ------------------------------------------------------------------
-
-void frmLista::GrabarProgreso(const CambioProgreso& cambios) {
-    if (orden == 0) return;
-    const Resultado<void> r = ArchivoAlumnos(ctx_.carpeta).GrabarProgreso(orden, seleccionada_, cambios);
-    if (!r) MostrarError(r.Error());
-}
-
 // ---- Speed tests ------------------------------------------------------------------
 
-void frmLista::AbrirPracticaVelocidad() {
-    frmPruebas pruebas(ctx_, ctx_.principal);
-    pruebas.Abrir();
-}
-
-void frmLista::MostrarCursoCompletado() { lblNivelL->setText(QStringLiteral("M")); }
-bool frmLista::CursoCompletado() const { return lblNivelL->text() == QLatin1String("M"); }
-bool frmLista::EnPruebasDeVelocidad() const { return lblNivelL->text() == QLatin1String("PV"); }
+void frmLista::AbrirPracticaVelocidad() { ctx_.ventanas->AbrirPruebas(); }
 
 void frmLista::MostrarError(const QString& texto) {
     ctx_.escritorio.Pitido();
-    QWidget* padre = isVisible() ? static_cast<QWidget*>(this) : static_cast<QWidget*>(ctx_.principal);
+    QWidget* padre = isVisible() ? static_cast<QWidget*>(this) : ctx_.ventanas->Principal();
     ctx_.escritorio.Mensaje(padre, Escritorio::Icono::Error, QStringLiteral("Lista de alumnos"), texto);
 }
 
@@ -586,27 +511,24 @@ void frmLista::MostrarError(const QString& texto) {
 // Before a practice window opens: the student's name on the main window and
 // the window's name on its tab (the practice window gives the tab back).
 void frmLista::PrepararPractica(const QString& rotulo) {
-    frmMecanografia& p = *ctx_.principal;
-    p.nombreyape = LNombre + QLatin1Char(' ') + LApellidos;
+    Sesion& p = ctx_.sesion;
+    p.nombreyape = p.LNombre + QLatin1Char(' ') + p.LApellidos;
     p.RotularFichaActual(rotulo);
 }
 
 void frmLista::AbrirOtro() {
     PrepararPractica(QStringLiteral("Selección"));
-    frmOtro otro(ctx_, this);
-    ctx_.escritorio.EjecutarModal(otro);
+    ctx_.ventanas->AbrirOtro(this);
 }
 
 void frmLista::AbrirComplementario() {
     PrepararPractica(QStringLiteral("Complemento"));
-    frmModelos modelos(ctx_, this);
-    ctx_.escritorio.EjecutarModal(modelos);
+    ctx_.ventanas->AbrirComplementario(this);
 }
 
 void frmLista::AbrirPersonal() {
     PrepararPractica(QStringLiteral("Personalizado"));
-    frmPersonal personal(ctx_, this);
-    ctx_.escritorio.EjecutarModal(personal);
+    ctx_.ventanas->AbrirPersonal(this);
 }
 
 void frmLista::EnfocarContrasena() {
@@ -635,8 +557,7 @@ void frmLista::crearBotonesHistorial() {
 
 void frmLista::AbrirProgresos() {
     if (!ContrasenaCorrecta() || !SeleccionUtilizable()) return;
-    frmProgresos progresos(ctx_, this, orden, seleccionada_);
-    ctx_.escritorio.EjecutarModal(progresos);
+    ctx_.ventanas->AbrirProgresos(this);
 }
 
 // The whole class's results are for the teacher: the overview asks for the
@@ -659,6 +580,5 @@ void frmLista::AbrirResumenClase() {
     }
     frmClaveProfesor clave(ctx_, this);
     if (ctx_.escritorio.EjecutarModal(clave) != QDialog::Accepted) return;
-    frmResumenClase resumen(ctx_, this);
-    if (resumen.Cargado()) ctx_.escritorio.EjecutarModal(resumen);
+    ctx_.ventanas->AbrirResumenClase(this);
 }

@@ -1,7 +1,5 @@
 #include "registry/frmNuevo.h"
 
-#include "course/frmMecanografia.h"
-#include "course/frmMensajes.h"
 #include "help/TemasAyuda.h"
 #include "history/AvisoHistorial.h"
 #include "platform/Contexto.h"
@@ -23,12 +21,12 @@ frmNuevo::frmNuevo(Contexto& contexto, QWidget* padre)
     connect(cmdGuardar, &QPushButton::clicked, this, &frmNuevo::Guardar);
     connect(cmdImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
 
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     p.HabilitarCaja(false);
-    p.MostrarModo(frmMecanografia::Modo::Curso);
+    p.MostrarModo(Sesion::Modo::Curso);
     p.personal = p.complemen = p.superada = p.noescribir = false;
     txtFecha->setText(TextoFecha(ctx_.escritorio.Hoy()));
-    if (ctx_.mensajes) ctx_.mensajes->Descargar();
+    ctx_.sesion.mensajes.Descargar();
     txtNombre->setFocus();
 }
 
@@ -44,17 +42,17 @@ void frmNuevo::Guardar() {
     }
     AvisoHistorial::Alta(ctx_, this, *alta, ficha);
     // The new student starts at the beginning: the instructor presents level 1.
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     p.nivel = p.ejercicio = 1;
     p.superada = true;
-    if (ctx_.mensajes) ctx_.mensajes->Cargar();
+    ctx_.sesion.mensajes.Cargar();
     p.superada = false;
     guardado = 1;
     accept();
 }
 
 void frmNuevo::done(int resultado) {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = ctx_.sesion;
     p.MostrarEnReposo();
     if (guardado == 0) {
         p.HabilitarCaja(false);

@@ -1,6 +1,5 @@
 #include "sound/frmSonidos.h"
 
-#include "course/frmMecanografia.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "help/AyudaContextual.h"
@@ -52,7 +51,7 @@ frmSonidos::frmSonidos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
             b->setAutoDefault(false);
             b->setToolTip(QString::number(n));
             connect(b, &QPushButton::clicked, this, [this, n, error] {
-                frmMecanografia& p = *ctx_.principal;
+                Sesion& p = ctx_.sesion;
                 const auto& tabla = error ? EsquemaSonidos::TablaError() : EsquemaSonidos::TablaPulsar();
                 // A preview plays whatever the sound mode says.
                 ctx_.escritorio.Reproducir(tabla[static_cast<std::size_t>(n)]);
@@ -85,7 +84,7 @@ void frmSonidos::keyPressEvent(QKeyEvent* evento) {
 
 void frmSonidos::done(int resultado) {
     // The list renamed its tab "Sonidos" before opening this window.
-    ctx_.principal->DevolverRotuloLista();
+    ctx_.sesion.DevolverRotuloLista();
     QDialog::done(resultado);
 }
 

@@ -4,14 +4,12 @@
 
 #include "content/Contenido.h"
 #include "course/TecladoPantalla.h"
-#include "course/frmMecanografia.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Iconos.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
-#include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
 #include "speedtest/frmPruebas.h"
 
@@ -108,10 +106,10 @@ frmOtraPrueba::frmOtraPrueba(Contexto& contexto, frmPruebas& pruebas)
     });
 
     // Opening.
-    const frmMecanografia& p = *ctx_.principal;
+    const Sesion& p = ctx_.sesion;
     lblNombre->setText(p.nombreyape);
     int prueba = p.pruebavel;
-    if (ctx_.lista && ctx_.lista->Practica) prueba = 1;
+    if (ctx_.sesion.Practica) prueba = 1;
     else if (prueba > Contenido::kPruebas) prueba = Contenido::kPruebas;
     Seleccionar(std::clamp(prueba, 1, Contenido::kPruebas));
     Pintar(seleccionP, kVerdeOscuro);
@@ -167,7 +165,7 @@ void frmOtraPrueba::Ayuda() {
 }
 
 void frmOtraPrueba::Aceptar() {
-    ctx_.principal->pruebavel = seleccionP;
+    ctx_.sesion.pruebavel = seleccionP;
     pruebas_.PasarAPractica();
     pruebas_.ColocarPrueba();
     accept();

@@ -5,9 +5,6 @@
 #include "content/Contenido.h"
 #include "course/FiltroTecleo.h"
 #include "course/TecladoPantalla.h"
-#include "course/frmMecanografia.h"
-#include "examiner/frmResulPruebas.h"
-#include "help/frmAcerca.h"
 #include "platform/Contexto.h"
 #include "platform/Controles.h"
 #include "platform/Escritorio.h"
@@ -16,9 +13,8 @@
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
-#include "registry/frmLista.h"
 #include "sound/EsquemaSonidos.h"
-#include "sound/frmSonidos.h"
+#include "session/Ventanas.h"
 #include "speedtest/frmOtraPrueba.h"
 #include "speedtest/frmRequisitos.h"
 
@@ -100,9 +96,9 @@ frmPruebas::frmPruebas(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
 
 frmPruebas::~frmPruebas() = default;
 
-frmMecanografia& frmPruebas::Principal() const { return *ctx_.principal; }
-bool frmPruebas::Practica() const { return ctx_.lista && ctx_.lista->Practica; }
-bool frmPruebas::Mecanografo() const { return ctx_.lista && ctx_.lista->CursoCompletado(); }
+Sesion& frmPruebas::Principal() const { return ctx_.sesion; }
+bool frmPruebas::Practica() const { return ctx_.sesion.Practica; }
+bool frmPruebas::Mecanografo() const { return ctx_.sesion.CursoCompletado(); }
 
 void frmPruebas::crearControles() {
     setWindowTitle(QStringLiteral("Curso de Mecanografía Pulsaria 2.0 (pruebas de velocidad)"));
@@ -266,10 +262,7 @@ void frmPruebas::conectar() {
     connect(tmrTiempoP, &QTimer::timeout, this, &frmPruebas::Tick);
     connect(mnuComenzarlaprueba, &QAction::triggered, this, &frmPruebas::SiguientePrueba);
     connect(mnuEmpezardenuevo, &QAction::triggered, this, &frmPruebas::EmpezarDeNuevo);
-    connect(mnuSonidosdisponibles, &QAction::triggered, this, [this] {
-        frmSonidos sonidos(ctx_, this);
-        ctx_.escritorio.EjecutarModal(sonidos);
-    });
+    connect(mnuSonidosdisponibles, &QAction::triggered, this, [this] { ctx_.ventanas->AbrirSonidos(this); });
     const std::pair<QAction*, int> fichas[] = {{mnuVolver, 0}, {mnuOtraprueba, 1}, {mnuAyuda, 2}, {mnuAcercade, 3}};
     for (auto [accion, ficha] : fichas)
         connect(accion, &QAction::triggered, this, [this, ficha = ficha] { sstFichasPrue->setCurrentIndex(ficha); });
@@ -290,7 +283,7 @@ void frmPruebas::conectar() {
 // ---- Opening ---------------------------------------------------------------
 
 int frmPruebas::Abrir() {
-    frmMecanografia& p = Principal();
+    Sesion& p = Principal();
     p.superada = false;
     txtRepeticion->hide();
     lblNombreP->setText(p.nombreyape);
@@ -426,7 +419,7 @@ void frmPruebas::QuitarBordesFlechas() {
 
 void frmPruebas::Hojear(int pagina) {
     motor_.Hojear(true);
-    frmMecanografia& p = Principal();
+    Sesion& p = Principal();
     p.sonido = 0;
     p.SubrutinaSonidos();
     const int actual = motor_.Linea();
@@ -533,7 +526,7 @@ void frmPruebas::ProcesarCaracter(QChar k) {
 
     QLineEdit* caja = txtComposicion[linea];
     caja->setText(caja->text() + k);  // only ever appended: the caret stays at the end
-    frmMecanografia& p = Principal();
+    Sesion& p = Principal();
     if (r.error) p.sonido = 1;
     p.SubrutinaSonidos();
     MostrarContadores();
@@ -568,8 +561,7 @@ void frmPruebas::MostrarMenuTerminada(bool terminada) {
 void frmPruebas::FinDePrueba() {
     tmrTiempoP->stop();
     MostrarMenuTerminada(true);
-    frmResulPruebas examinador(ctx_, *this);
-    ctx_.escritorio.EjecutarModal(examinador);
+    ctx_.ventanas->AbrirResultadosPruebas(*this);
 }
 
 // Too slow to be a test: it stops as a failed one would, with the reason.
@@ -634,15 +626,12 @@ void frmPruebas::Ayuda() {
 }
 
 void frmPruebas::Acerca() {
-    frmAcerca acerca(ctx_, this);
-    ctx_.escritorio.EjecutarModal(acerca);
+    ctx_.ventanas->AbrirAcerca(this);
     MostrarEnReposo();
 }
 
 void frmPruebas::ElegirSonido(int modo) {
-    frmMecanografia& p = Principal();
-    p.SelecSonido = modo;
-    p.MarcarModoSonido(modo);
+    Principal().ElegirModoSonido(modo);
     MarcarSonido();
 }
 
@@ -730,11 +719,11 @@ void frmPruebas::closeEvent(QCloseEvent* evento) {
             return;
         }
     }
-    if (ctx_.lista) {
-        ctx_.lista->Practica = false;
-        ctx_.lista->orden = 0;
+    {
+        ctx_.sesion.Practica = false;
+        ctx_.sesion.orden = 0;
     }
-    frmMecanografia& p = Principal();
+    Sesion& p = Principal();
     p.HabilitarCaja(false);
     p.MostrarEnReposo();
     p.personal = p.complemen = false;

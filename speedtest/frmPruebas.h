@@ -1,7 +1,6 @@
 #pragma once
 
-#include "speedtest/EstadoPrueba.h"
-#include "speedtest/MotorPruebas.h"
+#include "speedtest/VentanaPruebas.h"
 
 #include <QAction>
 #include <QDialog>
@@ -15,7 +14,7 @@
 
 struct Contexto;
 class Forma;
-class frmMecanografia;
+class Sesion;
 class FiltroTecleo;
 
 // A model line: its caption holds the whole window of the text read for the
@@ -43,7 +42,7 @@ private:
 // strip and pop-up menu as its command bar. It opens in three modes: course
 // (the student's next test), practice (a test chosen here) and course
 // completed. Its public fields are the state of the test in progress.
-class frmPruebas : public QDialog, public EstadoPrueba {
+class frmPruebas : public QDialog, public VentanaPruebas {
     Q_OBJECT
 public:
     frmPruebas(Contexto& contexto, QWidget* padre);
@@ -58,11 +57,12 @@ public:
     void ColocarTexto(const QString& texto, const QString& tema);
 
     // Operations the examiner, the requirements and the test choice use.
-    void MostrarPrimeraPagina();   // page 1 shown, every line disabled (a finished test)
-    void VaciarErrorEnCurso();     // the running error bar and caption emptied
-    void MostrarEnReposo();        // the tab strip back to its rest tab
+    QWidget* Ventana() override { return this; }
+    void MostrarPrimeraPagina() override;
+    void VaciarErrorEnCurso() override;
+    void MostrarEnReposo() override;
     void PasarAPractica();         // a test accepted in the choice: practice marker, "Prueba"
-    bool PracticaVisible() const;
+    bool PracticaVisible() const override;
 
     // Commands.
     void Hojear(int pagina);       // show a page (the arrows)
@@ -70,7 +70,7 @@ public:
     void SiguientePrueba();        // F3
     void Tick();                   // tmrTiempoP, every 100 ms
 
-    const MotorPruebas& Motor() const { return motor_; }
+    const MotorPruebas& Motor() const override { return motor_; }
     // The help topic F1 opens now.
     int TemaAyuda();
 
@@ -146,7 +146,7 @@ private:
     void ElegirSonido(int modo);
     void MarcarSonido();
 
-    frmMecanografia& Principal() const;
+    Sesion& Principal() const;
     bool Practica() const;
     bool Mecanografo() const;
 

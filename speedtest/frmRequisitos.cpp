@@ -2,7 +2,6 @@
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 
-#include "course/frmMecanografia.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -36,7 +35,7 @@ frmRequisitos::frmRequisitos(Contexto& contexto, frmPruebas& pruebas) : QDialog(
     };
     Label5 = rotulo(QStringLiteral("Requisitos para superar esta prueba de velocidad:"), RectTw(240, 210, 6360, 360),
                     FuenteSans(10), Qt::AlignCenter);
-    Label1 = rotulo(QStringLiteral("Prueba ") + ConSigno(ctx_.principal->pruebavel), RectTw(1920, 750, 3000, 540),
+    Label1 = rotulo(QStringLiteral("Prueba ") + ConSigno(ctx_.sesion.pruebavel), RectTw(1920, 750, 3000, 540),
                     FuenteSans(18), Qt::AlignCenter);
     Label1->setAutoFillBackground(true);
     Colores(Label1, QPalette::Window, Qt::blue, QPalette::WindowText, Qt::white);

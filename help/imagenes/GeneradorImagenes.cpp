@@ -7,7 +7,7 @@
 
 #include "content/Contenido.h"
 #include "course/frmMecanografia.h"
-#include "course/frmMensajes.h"
+#include "app/VentanasCurso.h"
 #include "examiner/frmResultados.h"
 #include "help/frmAcerca.h"
 #include "history/Historial.h"
@@ -150,13 +150,11 @@ struct Banco {
     EscritorioFoto escritorio;
     Contexto ctx{escritorio, carpeta.path()};
     frmMecanografia principal{ctx};
-    frmMensajes mensajes{ctx};
-    frmLista lista{ctx, &principal};
+    VentanasCurso ventanas{ctx, principal};
+    frmLista& lista = ventanas.Lista();
 
     explicit Banco(bool conAlumnos = false) {
-        ctx.principal = &principal;
-        ctx.mensajes = &mensajes;
-        ctx.lista = &lista;
+        ctx.ventanas = &ventanas;
         if (!conAlumnos) return;
         ArchivoAlumnos archivo(ctx.carpeta);
         const struct {
@@ -173,26 +171,26 @@ struct Banco {
 
     // A student at work on level 4, exercise 1, as the list leaves the window.
     void AlTrabajo() {
-        principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
-        principal.Nombre = QStringLiteral("Lucía");
-        principal.nivel = 4;
-        principal.ejercicio = 1;
-        principal.tiempomax = 5;
-        principal.porcenmax = 6;
-        principal.segundosbarra = 300;
-        principal.BloqueoTexto = false;
-        principal.HabilitarCaja(true);
-        principal.BloquearCaja(false);
-        principal.MostrarMenusTrabajo(true);
-        principal.Textos();
-        principal.PonerBarras();
+        ctx.sesion.nombreyape = QStringLiteral("Lucía Martín Ortega");
+        ctx.sesion.Nombre = QStringLiteral("Lucía");
+        ctx.sesion.nivel = 4;
+        ctx.sesion.ejercicio = 1;
+        ctx.sesion.tiempomax = 5;
+        ctx.sesion.porcenmax = 6;
+        ctx.sesion.segundosbarra = 300;
+        ctx.sesion.BloqueoTexto = false;
+        ctx.sesion.HabilitarCaja(true);
+        ctx.sesion.BloquearCaja(false);
+        ctx.sesion.MostrarMenusTrabajo(true);
+        ctx.sesion.Textos();
+        ctx.sesion.PonerBarras();
     }
 
     // The speed-test window laid out on test `n` for the student at work, as
     // it opens in the course.
     void AbrirPrueba(frmPruebas& pruebas, int n) {
-        principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
-        principal.pruebavel = n;
+        ctx.sesion.nombreyape = QStringLiteral("Lucía Martín Ortega");
+        ctx.sesion.pruebavel = n;
         pruebas.Abrir();
     }
 
@@ -213,7 +211,7 @@ struct Banco {
     // Two and a half lines of the model, with a few errors.
     void MedioEjercicio() {
         AlTrabajo();
-        const QString linea = principal.cadena;
+        const QString linea = ctx.sesion.cadena;
         Teclear(linea + QLatin1Char('\r') + linea + QLatin1Char('\r') + linea.left(30));
     }
 };
@@ -310,23 +308,23 @@ std::map<int, Generador> Generadores() {
         Banco b;
         b.AlTrabajo();
         auto& p = b.principal;
-        p.pulsatotal = 567;
-        p.errores = 9;
-        p.tiempotot = QStringLiteral("00:03:48");
+        b.ctx.sesion.pulsatotal = 567;
+        b.ctx.sesion.errores = 9;
+        b.ctx.sesion.tiempotot = QStringLiteral("00:03:48");
         frmResultados resultados(b.ctx, &p);
         resultados.EncenderSuperado();  // the passed caption at its first blink
         return Captura(resultados);
     };
     g[18] = [] {
         Banco b(true);
-        b.lista.orden = 1;
+        b.ctx.sesion.orden = 1;
         frmFicha ficha(b.ctx, &b.principal, QStringLiteral("clave"));
         return Captura(ficha);
     };
     g[19] = [] {
         Banco b;
         b.AlTrabajo();
-        b.principal.MostrarEnCaja(Contenido::MensajeNivel(4));
+        b.ctx.sesion.MostrarEnCaja(Contenido::MensajeNivel(4));
         const QImage v = Captura(b.principal);
         return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto});
     };
@@ -381,7 +379,7 @@ std::map<int, Generador> Generadores() {
     };
     g[24] = [] {
         Banco b;
-        b.principal.nombreyape = QStringLiteral("Lucía Martín Ortega");
+        b.ctx.sesion.nombreyape = QStringLiteral("Lucía Martín Ortega");
         frmOtro otro(b.ctx, &b.lista);
         otro.optNivel[4]->click();
         // A click on the second model line, as the window takes it.

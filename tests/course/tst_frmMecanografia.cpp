@@ -24,8 +24,10 @@ private slots:
         EscritorioFalso escritorio;
         QTemporaryDir carpeta;
         Contexto ctx{escritorio, carpeta.path()};
+        Sesion& sesion = ctx.sesion;
         frmMecanografia principal(ctx);
-        ctx.principal = &principal;
+        VentanasCurso ventanas(ctx, principal);
+        ctx.ventanas = &ventanas;
         bool visibleDuranteAcerca = true, acercaAbierta = false;
         escritorio.AlAbrir<frmAcerca>([&](frmAcerca& a) {
             visibleDuranteAcerca = principal.isVisible();
@@ -65,14 +67,14 @@ private slots:
                                             .arg(barra.pixelColor(x, y).name(), fondo.name())));
         }
         QCOMPARE(principal.sstFichas->tabText(1), " Lista de alumnos");
-        QVERIFY(principal.BloqueoTexto);
-        QCOMPARE(principal.cadena.size(), 55);
-        QCOMPARE(principal.lblModelo1->text(), principal.cadena);
+        QVERIFY(sesion.BloqueoTexto);
+        QCOMPARE(sesion.cadena.size(), 55);
+        QCOMPARE(principal.lblModelo1->text(), sesion.cadena);
         QVERIFY(!principal.mnuEmpezardenuevo->isVisible());
         QVERIFY(principal.mnuContodossonidos->isChecked());
         // With nobody at work nothing typed is counted.
         Escribir(principal.txtTexto, QStringLiteral("asd"));
-        QCOMPARE(principal.pulsatotal, 0);
+        QCOMPARE(sesion.pulsatotal, 0);
         QVERIFY(!principal.tmrTiempo->isActive());
     }
 
@@ -120,14 +122,14 @@ private slots:
             teclado::Componer(b.caja(), tecleado);
         else
             Escribir(b.caja(), tecleado);
-        QCOMPARE(b.principal.pulsatotal, pulsatotal);
-        QCOMPARE(b.principal.errores, errores);
-        QCOMPARE(b.principal.pulsaciones, 1);
+        QCOMPARE(b.sesion.pulsatotal, pulsatotal);
+        QCOMPARE(b.sesion.errores, errores);
+        QCOMPARE(b.sesion.pulsaciones, 1);
         QCOMPARE(b.principal.lblPulsaciones->text(), QString::number(pulsatotal));
         QCOMPARE(b.principal.lblErrores->text(), QString::number(errores));
         QCOMPARE(b.principal.txtTexto->toPlainText(), tecleado);
         QCOMPARE(b.escritorio.sonidos, QStringList{errores ? "Error1.wav" : "Pulsar1.wav"});
-        QCOMPARE(b.principal.sonido, 0);
+        QCOMPARE(b.sesion.sonido, 0);
         QCOMPARE(b.principal.lblSenal1->text(), QStringLiteral(" ¯"));
         Q_UNUSED(cara);
     }
@@ -187,8 +189,8 @@ private slots:
         QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(b.caja(), &enter);
-        QCOMPARE(p.pulsaciones, 54);
-        QCOMPARE(p.pulsaenter, 0);
+        QCOMPARE(b.sesion.pulsaciones, 54);
+        QCOMPARE(b.sesion.pulsaenter, 0);
         QVERIFY(p.lblTecla[89]->Roja() && p.lblTecla[90]->Roja());
         QCOMPARE(p.shpTecla[62]->Relleno(), QColor(Qt::red));
         QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
@@ -198,23 +200,23 @@ private slots:
 
         Escribir(b.caja(), kLinea.mid(54, 1));
         QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter desbloqueada."));
-        QCOMPARE(p.pulsatotal, 55);
+        QCOMPARE(b.sesion.pulsatotal, 55);
         Escribir(b.caja(), QStringLiteral("x"));  // a complete line accepts only Enter
-        QCOMPARE(p.pulsatotal, 55);
-        QCOMPARE(p.pulsaciones, 55);
+        QCOMPARE(b.sesion.pulsatotal, 55);
+        QCOMPARE(b.sesion.pulsaciones, 55);
         b.escritorio.sonidos.clear();
         Escribir(b.caja(), QStringLiteral("\r"));
-        QCOMPARE(p.pulsatotal, 56);
-        QCOMPARE(p.pulsaenter, 1);
-        QCOMPARE(p.pulsaciones, 0);
-        QCOMPARE(p.errores, 0);
+        QCOMPARE(b.sesion.pulsatotal, 56);
+        QCOMPARE(b.sesion.pulsaenter, 1);
+        QCOMPARE(b.sesion.pulsaciones, 0);
+        QCOMPARE(b.sesion.errores, 0);
         QCOMPARE(b.escritorio.sonidos, QStringList{"Retorno.wav"});
         QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
         QCOMPARE(p.lblSenal1->text(), QStringLiteral("¯"));
         QCOMPARE(p.txtTexto->toPlainText(), kLinea + "\n");
         Escribir(b.caja(), QStringLiteral("a"));  // compared with the first character again
-        QCOMPARE(p.errores, 0);
-        QCOMPARE(p.pulsaciones, 1);
+        QCOMPARE(b.sesion.errores, 0);
+        QCOMPARE(b.sesion.pulsaciones, 1);
     }
 
     // Editing keys never change the typed text.
@@ -237,11 +239,11 @@ private slots:
         Escribir(b.caja(), QStringLiteral("asd"));
         Pulsar(b.caja(), Qt::Key(clave), texto);
         QCOMPARE(b.principal.txtTexto->toPlainText(), "asd");
-        QCOMPARE(b.principal.pulsatotal, 3);
+        QCOMPARE(b.sesion.pulsatotal, 3);
         QCOMPARE(b.principal.txtTexto->textCursor().position(), 3);
         Escribir(b.caja(), QStringLiteral("f"));
         QCOMPARE(b.principal.txtTexto->toPlainText(), "asdf");
-        QCOMPARE(b.principal.errores, 0);
+        QCOMPARE(b.sesion.errores, 0);
     }
 
     // Only typed characters enter the box: a dropped text is refused, and an
@@ -264,13 +266,13 @@ private slots:
         QKeyEvent alt(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
         QApplication::sendEvent(b.caja(), &alt);
         QVERIFY(b.principal.lblTecla[87]->Marco());
-        QCOMPARE(b.principal.pulsaciones, 0);
+        QCOMPARE(b.sesion.pulsaciones, 0);
         QCOMPARE(b.principal.txtTexto->toPlainText(), QString());
         Pulsar(b.caja(), Qt::Key_2, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
         Escribir(b.caja(), QStringLiteral("a"));
         QCOMPARE(b.principal.txtTexto->toPlainText(), "@a");
-        QCOMPARE(b.principal.pulsatotal, 2);
-        QCOMPARE(b.principal.errores, 0);
+        QCOMPARE(b.sesion.pulsatotal, 2);
+        QCOMPARE(b.sesion.errores, 0);
     }
 
     void retrocesoRojoHastaSoltar() {
@@ -291,11 +293,11 @@ private slots:
         b.Empezar(QStringLiteral("xx") + kLinea.mid(2));
         QTest::mouseClick(b.principal.txtTexto->viewport(), Qt::LeftButton);
         Escribir(b.caja(), QStringLiteral("x"));
-        QCOMPARE(b.principal.pulsatotal, 0);
+        QCOMPARE(b.sesion.pulsatotal, 0);
         QCOMPARE(b.principal.txtTexto->toPlainText(), "");
         Escribir(b.caja(), QStringLiteral("x"));
-        QCOMPARE(b.principal.pulsatotal, 1);
-        QCOMPARE(b.principal.errores, 0);
+        QCOMPARE(b.sesion.pulsatotal, 1);
+        QCOMPARE(b.sesion.errores, 0);
         QVERIFY(b.escritorio.portapapelesVaciado > 0);
     }
 
@@ -311,9 +313,9 @@ private slots:
         QCOMPARE(p.mnuEmergente->actions().first()->text(), "OPCIONES");
         p.mnuEmergente->close();
         Escribir(b.caja(), QStringLiteral("a"));
-        QCOMPARE(p.pulsatotal, 0);
+        QCOMPARE(b.sesion.pulsatotal, 0);
         Escribir(b.caja(), QStringLiteral("a"));
-        QCOMPARE(p.pulsatotal, 1);
+        QCOMPARE(b.sesion.pulsatotal, 1);
     }
 
     void bloqueoMayusculas() {
@@ -324,14 +326,14 @@ private slots:
         Escribir(b.caja(), QStringLiteral("A"));
         QCOMPARE(b.escritorio.pitidos, pitidos + 1);
         QVERIFY(b.principal.lblAvisoBloqueo->isVisible());
-        QVERIFY(b.principal.BloqueoTexto);
-        QCOMPARE(b.principal.pulsatotal, 0);
+        QVERIFY(b.sesion.BloqueoTexto);
+        QCOMPARE(b.sesion.pulsatotal, 0);
         QVERIFY(!b.principal.tmrTiempo->isActive());
         QCOMPARE(b.principal.TemaAyuda(), tema::Bloqueo);
         b.escritorio.mayusculas = false;
         Escribir(b.caja(), QStringLiteral("a"));
         QVERIFY(!b.principal.lblAvisoBloqueo->isVisible());
-        QCOMPARE(b.principal.pulsatotal, 1);
+        QCOMPARE(b.sesion.pulsatotal, 1);
         QCOMPARE(b.principal.txtTexto->toPlainText(), "a");
         QCOMPARE(b.principal.TemaAyuda(), tema::ErroresYTiempo);
     }
@@ -342,7 +344,7 @@ private slots:
         Escribir(b.caja(), QStringLiteral("a"));
         QVERIFY(!b.principal.lblAvisoBloqueo->isVisible());
         QCOMPARE(b.escritorio.pitidos, 0);
-        QVERIFY(b.principal.BloqueoTexto);
+        QVERIFY(b.sesion.BloqueoTexto);
         b.escritorio.mayusculas = false;
         QCOMPARE(b.principal.TemaAyuda(), tema::Ejercicios);
     }
@@ -358,11 +360,11 @@ private slots:
         Escribir(b.caja(), QStringLiteral("a"));
         QVERIFY(p.tmrTiempo->isActive());
         b.escritorio.Avanzar(seconds(4 * 60 + 59));
-        p.pulsatotal = 480;
-        p.errores = 6;
+        b.sesion.pulsatotal = 480;
+        b.sesion.errores = 6;
         p.Tick();
         QCOMPARE(p.lblTiempo->text(), "00:04:59");
-        QCOMPARE(p.tiempotot, "00:04:59");
+        QCOMPARE(b.sesion.tiempotot, "00:04:59");
         QCOMPARE(p.prgTiempo->value(), 1);
         QCOMPARE(p.Label8->text(), " 1%");
         QCOMPARE(p.shpErrorprovi1->height(), 2);  // 30 twips
@@ -396,10 +398,10 @@ private slots:
         b.escritorio.respuestas = {true};
         Pulsar(b.caja(), Qt::Key_F4);
         QVERIFY(!p.tmrTiempo->isActive());
-        QCOMPARE(p.pulsatotal, 0);
+        QCOMPARE(b.sesion.pulsatotal, 0);
         QCOMPARE(p.lblPulsaciones->text(), "0");
         QCOMPARE(p.lblTiempo->text(), "00:00:00");
-        QCOMPARE(p.tiempotot, "0");
+        QCOMPARE(b.sesion.tiempotot, "0");
         QCOMPARE(p.txtTexto->toPlainText(), "");
         QCOMPARE(p.prgTiempo->value(), 300);
         Escribir(b.caja(), QStringLiteral("a"));
@@ -417,15 +419,15 @@ private slots:
         bool visto = false;
         b.escritorio.AlAbrir<frmResultados>([&](frmResultados& r) {
             visto = true;
-            QCOMPARE(p.pulsaenter, 9);
-            QCOMPARE(p.pulsaciones, 55);
-            QCOMPARE(p.pulsatotal, 9 * 56);
-            QCOMPARE(p.errores, 0);
+            QCOMPARE(b.sesion.pulsaenter, 9);
+            QCOMPARE(b.sesion.pulsaciones, 55);
+            QCOMPARE(b.sesion.pulsatotal, 9 * 56);
+            QCOMPARE(b.sesion.errores, 0);
             QVERIFY(!p.tmrTiempo->isActive());
-            QVERIFY(p.CajaBloqueada());
-            QCOMPARE(p.sonido, 3);  // no return sound on the ninth line
+            QVERIFY(b.sesion.CajaBloqueada());
+            QCOMPARE(b.sesion.sonido, 3);  // no return sound on the ninth line
             teclado::Escribir(p.txtTexto, QStringLiteral("a"));  // keys go nowhere meanwhile
-            QCOMPARE(p.pulsatotal, 9 * 56);
+            QCOMPARE(b.sesion.pulsatotal, 9 * 56);
             QCOMPARE(r.Label7->text(), " 504 pulsaciones");
             r.cmdAceptar->click();
         });
@@ -433,7 +435,7 @@ private slots:
         QVERIFY(visto);
         QCOMPARE(b.escritorio.modales.last(), "frmResultados");
         QCOMPARE(b.escritorio.sonidos.count("Retorno.wav"), 8);
-        QCOMPARE(p.pulsatotal, 0);  // the examiner resets the window when it closes
+        QCOMPARE(b.sesion.pulsatotal, 0);  // the examiner resets the window when it closes
         QCOMPARE(p.txtTexto->toPlainText(), QString());
     }
 
@@ -441,7 +443,7 @@ private slots:
     // and the clock running.
     void cerrarConEjercicioEmpezado() {
         BancoRegistro b;
-        b.lista.orden = b.Alta("Ana", "Ruiz", "clave");
+        b.sesion.orden = b.Alta("Ana", "Ruiz", "clave");
         b.Empezar(kLinea);
         auto& p = b.principal;
         Escribir(b.caja(), QStringLiteral("asd"));
@@ -456,7 +458,7 @@ private slots:
         QCOMPARE(p.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
         QVERIFY(p.isVisible());
         QVERIFY(p.tmrTiempo->isActive());
-        QCOMPARE(p.pulsatotal, 3);
+        QCOMPARE(b.sesion.pulsatotal, 3);
         b.escritorio.respuestas = {true};
         p.sstFichas->setCurrentIndex(4);  // "Salir": the same single question
         QCOMPARE(b.escritorio.preguntas.size(), 2);
@@ -465,7 +467,7 @@ private slots:
 
     void cerrarSinNadaTecleadoNoPregunta() {
         BancoRegistro b;
-        b.lista.orden = b.Alta("Ana", "Ruiz", "clave");
+        b.sesion.orden = b.Alta("Ana", "Ruiz", "clave");
         b.Empezar(kLinea);
         QVERIFY(b.principal.close());
         QVERIFY(b.escritorio.preguntas.isEmpty());
@@ -474,7 +476,7 @@ private slots:
     // "Nuevo alumno" while a student works, answered No: nothing changes.
     void nuevoAlumnoRespondidoNo() {
         BancoRegistro b;
-        b.lista.orden = b.Alta("Ana", "Ruiz", "clave");
+        b.sesion.orden = b.Alta("Ana", "Ruiz", "clave");
         b.Empezar(kLinea);
         auto& p = b.principal;
         Escribir(b.caja(), QStringLiteral("as"));
@@ -482,9 +484,9 @@ private slots:
         p.sstFichas->setCurrentIndex(0);
         QCOMPARE(b.escritorio.preguntas, QStringList{QStringLiteral("Ana...|¿Quieres cancelar el ejercicio?")});
         QCOMPARE(p.sstFichas->currentIndex(), frmMecanografia::kFichaReposo);
-        QCOMPARE(p.pulsatotal, 2);
-        QCOMPARE(p.nombreyape, "Ana Ruiz");
-        QVERIFY(p.CajaHabilitada());
+        QCOMPARE(b.sesion.pulsatotal, 2);
+        QCOMPARE(b.sesion.nombreyape, "Ana Ruiz");
+        QVERIFY(b.sesion.CajaHabilitada());
         QVERIFY(!b.escritorio.modales.contains("frmNuevo"));
     }
 

@@ -42,7 +42,7 @@ private slots:
     // IMPRIMIR asks for the landscape print, not a window's portrait one.
     void imprimeApaisado() {
         BancoPrincipal b;
-        b.principal.Nombre = QStringLiteral("Ana");
+        b.sesion.Nombre = QStringLiteral("Ana");
         frmDiploma d(b.ctx, &b.principal, nullptr);
         d.show();
         QTest::mouseClick(d.cmdImprimir, Qt::LeftButton);
@@ -61,8 +61,8 @@ private slots:
     void enPapel() {
         QFETCH(int, papel);
         BancoPrincipal b;
-        b.principal.Nombre = QStringLiteral("Ana");
-        b.principal.DiploApellidos = QStringLiteral("Ruiz Núñez");
+        b.sesion.Nombre = QStringLiteral("Ana");
+        b.sesion.DiploApellidos = QStringLiteral("Ruiz Núñez");
         frmDiploma d(b.ctx, &b.principal, nullptr);
         QPrinter impresora(QPrinter::HighResolution);
         impresora.setOutputFormat(QPrinter::PdfFormat);

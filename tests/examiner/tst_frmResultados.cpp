@@ -12,7 +12,7 @@ using namespace std::chrono;
 namespace {
 
 // The state the main window leaves for the examiner after nine lines.
-void Terminado(frmMecanografia& p, int pulsatotal, int errores, const QString& tiempo, int tiempomax = 5,
+void Terminado(Sesion& p, int pulsatotal, int errores, const QString& tiempo, int tiempomax = 5,
                int porcenmax = 6) {
     p.pulsatotal = pulsatotal;
     p.errores = errores;
@@ -42,7 +42,7 @@ void Entrar(BancoRegistro& b, const QString& clave) {
 // lets the examiner close with ACEPTAR.
 void TeclearEjercicio(BancoRegistro& b, int segundos, bool conError = false) {
     frmMecanografia& p = b.principal;
-    const QString linea = p.cadena;
+    const QString linea = b.sesion.cadena;
     for (int i = 0; i < 9; ++i) {
         QString texto = linea;
         if (conError && i == 0) texto[0] = texto[0] == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
@@ -63,7 +63,7 @@ private slots:
     void captions() {
         BancoRegistro b;
         b.Empezar();
-        Terminado(b.principal, 480, 6, QStringLiteral("00:04:30"));
+        Terminado(b.sesion, 480, 6, QStringLiteral("00:04:30"));
         frmResultados r(b.ctx, &b.principal);
         QCOMPARE(r.lblNombreE->text(), "Ana Ruiz");
         QCOMPARE(r.lblNivelE->text(), "1");
@@ -77,19 +77,19 @@ private slots:
         QCOMPARE(r.Label10->text(), " 99%");
         QCOMPARE(r.Label23->text(), " 5%");
         QCOMPARE(r.shpError->width(), 3);  // 50 twips
-        QCOMPARE(r.lblCadena->text(), b.principal.cadena);
+        QCOMPARE(r.lblCadena->text(), b.sesion.cadena);
         QVERIFY(!r.Label19->isHidden());
         QVERIFY(r.lblNosuperado->isHidden());
         QCOMPARE(CaraVisible(r), r.Picture3);  // laughing
         QCOMPARE(b.escritorio.sonidos, QStringList{"Limpio.wav"});
-        QCOMPARE(b.principal.sonido, 0);
+        QCOMPARE(b.sesion.sonido, 0);
         QCOMPARE(b.principal.Label8->text(), "");
     }
 
     void unError() {
         BancoRegistro b;
         b.Empezar();
-        Terminado(b.principal, 480, 1, QStringLiteral("00:01:00"), 1, 3);
+        Terminado(b.sesion, 480, 1, QStringLiteral("00:01:00"), 1, 3);
         frmResultados r(b.ctx, &b.principal);
         QCOMPARE(r.Label2->text(), "1 error");
         QCOMPARE(r.Label21->text(), " 1 minuto");
@@ -111,7 +111,7 @@ private slots:
         QFETCH(bool, alterna);
         BancoRegistro b;
         b.Empezar();
-        Terminado(b.principal, errores == 6 ? 480 : 500, errores, QStringLiteral("00:04:00"));
+        Terminado(b.sesion, errores == 6 ? 480 : 500, errores, QStringLiteral("00:04:00"));
         frmResultados r(b.ctx, &b.principal);
         r.show();
         QVERIFY(r.tmrSuperado1.isActive());
@@ -135,7 +135,7 @@ private slots:
     void imprimir() {
         BancoRegistro b;
         b.Empezar();
-        Terminado(b.principal, 480, 6, QStringLiteral("00:04:30"));
+        Terminado(b.sesion, 480, 6, QStringLiteral("00:04:30"));
         frmResultados r(b.ctx, &b.principal);
         r.cmdImprimir->click();
         QCOMPARE(b.escritorio.impresiones, 1);
@@ -150,9 +150,9 @@ private slots:
         QTest::addColumn<int>("modo");
         QTest::addColumn<QString>("insignia");
         QTest::addColumn<QString>("nivel");
-        QTest::newRow("practice") << int(frmMecanografia::Modo::Practica) << " EJERCICIO DE PRÁCTICA" << "7";
-        QTest::newRow("custom") << int(frmMecanografia::Modo::Personal) << " EJERCICIO PERSONALIZADO" << "P";
-        QTest::newRow("complementary") << int(frmMecanografia::Modo::Complemento) << " EJERCICIO COMPLEMENTARIO"
+        QTest::newRow("practice") << int(Sesion::Modo::Practica) << " EJERCICIO DE PRÁCTICA" << "7";
+        QTest::newRow("custom") << int(Sesion::Modo::Personal) << " EJERCICIO PERSONALIZADO" << "P";
+        QTest::newRow("complementary") << int(Sesion::Modo::Complemento) << " EJERCICIO COMPLEMENTARIO"
                                        << "C";
     }
     void cierrePractica() {
@@ -162,14 +162,14 @@ private slots:
         BancoRegistro b;
         const int n = b.Alta("Ana", "Ruiz", "clave", 7, 2);
         const QList<QByteArray> antes = b.Archivos();
-        b.lista.orden = n;
-        b.principal.nivel = 7;
+        b.sesion.orden = n;
+        b.sesion.nivel = 7;
         b.Empezar();
         auto& p = b.principal;
-        p.MostrarModo(frmMecanografia::Modo(modo));
-        p.personal = modo == int(frmMecanografia::Modo::Personal);
-        p.complemen = modo == int(frmMecanografia::Modo::Complemento);
-        Terminado(p, 480, 6, QStringLiteral("00:04:30"));
+        b.sesion.MostrarModo(Sesion::Modo(modo));
+        b.sesion.personal = modo == int(Sesion::Modo::Personal);
+        b.sesion.complemen = modo == int(Sesion::Modo::Complemento);
+        Terminado(b.sesion, 480, 6, QStringLiteral("00:04:30"));
         QString visto, nivelVisto;
         b.escritorio.AlAbrir<frmResultados>([&](frmResultados& r) {
             for (QLabel* l : {r.Label19, r.Label15, r.Label13, r.Label18})
@@ -183,15 +183,15 @@ private slots:
         QCOMPARE(visto, insignia);
         QCOMPARE(nivelVisto, nivel);
         QCOMPARE(b.escritorio.sonidos, QStringList{"Limpio.wav"});
-        QCOMPARE(p.nivel, 1);
-        QCOMPARE(p.ejercicio, 1);
-        QCOMPARE(p.nombreyape, "");
+        QCOMPARE(b.sesion.nivel, 1);
+        QCOMPARE(b.sesion.ejercicio, 1);
+        QCOMPARE(b.sesion.nombreyape, "");
         QCOMPARE(p.lblNombre->text(), "");
-        QVERIFY(!p.CajaHabilitada());
-        QVERIFY(!p.PracticaVisible());
-        QVERIFY(!p.personal && !p.complemen);
-        QVERIFY(p.BloqueoTexto);
-        QCOMPARE(p.pulsatotal, 0);
+        QVERIFY(!b.sesion.CajaHabilitada());
+        QVERIFY(!b.sesion.PracticaVisible());
+        QVERIFY(!b.sesion.personal && !b.sesion.complemen);
+        QVERIFY(b.sesion.BloqueoTexto);
+        QCOMPARE(b.sesion.pulsatotal, 0);
         QCOMPARE(b.Archivos(), antes);
     }
 
@@ -215,40 +215,40 @@ private slots:
         QCOMPARE(progreso(), QByteArray("1  1 0  "));
 
         Entrar(b, QStringLiteral("clave"));
-        QCOMPARE(p.nombreyape, QStringLiteral("Ana Ruiz Peña"));
-        QCOMPARE(p.cadena, Contenido::LineaModelo(1, 1));
+        QCOMPARE(b.sesion.nombreyape, QStringLiteral("Ana Ruiz Peña"));
+        QCOMPARE(b.sesion.cadena, Contenido::LineaModelo(1, 1));
         b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
 
         // Too slow: the same exercise again, nothing written.
         const QList<QByteArray> antes = b.Archivos();
         TeclearEjercicio(b, 5 * 60);
         QCOMPARE(b.Archivos(), antes);
-        QCOMPARE(p.ejercicio, 1);
+        QCOMPARE(b.sesion.ejercicio, 1);
         QVERIFY(!b.mensajes.Escribiendo());
 
         TeclearEjercicio(b, 120);
         QCOMPARE(progreso(), QByteArray(" 1  20  "));
-        QCOMPARE(p.ejercicio, 2);
+        QCOMPARE(b.sesion.ejercicio, 2);
         QVERIFY(b.mensajes.Escribiendo());  // the new model line is typed out
         b.TerminarMensaje();
         QCOMPARE(p.txtTexto->toPlainText(), "");
-        QVERIFY(!p.BloqueoTexto);
+        QVERIFY(!b.sesion.BloqueoTexto);
 
         TeclearEjercicio(b, 120, true);
         QCOMPARE(progreso(), QByteArray(" 1  30  "));
         b.TerminarMensaje();
         TeclearEjercicio(b, 120);
         QCOMPARE(progreso(), QByteArray(" 2  10  "));
-        QCOMPARE(p.nivel, 2);
-        QCOMPARE(p.ejercicio, 1);
+        QCOMPARE(b.sesion.nivel, 2);
+        QCOMPARE(b.sesion.ejercicio, 1);
         b.TerminarMensaje();
-        QVERIFY(p.menterminado);
+        QVERIFY(b.sesion.menterminado);
         QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(2)).remove('\r'));
         QCOMPARE(p.cmdAviso->text(), QStringLiteral("Tiempo máximo: 5 minutos. Porcentaje máximo de error: 5%."));
         teclado::Pulsar(p.txtTexto, Qt::Key_F2);
         QCOMPARE(p.txtTexto->toPlainText(), "");
-        teclado::Escribir(p.txtTexto, p.cadena.left(1));
-        QCOMPARE(p.pulsatotal, 1);
+        teclado::Escribir(p.txtTexto, b.sesion.cadena.left(1));
+        QCOMPARE(b.sesion.pulsatotal, 1);
     }
 
     // The last exercise of the course stores speed test 1, congratulates the
@@ -260,7 +260,7 @@ private slots:
         b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
         TeclearEjercicio(b, 120);
         QCOMPARE(b.Leer("Lista.rnd").mid((n - 1) * 261 + 243, 8), QByteArray(" 30 3 1 "));
-        QCOMPARE(b.principal.pruebavel, 1);
+        QCOMPARE(b.sesion.pruebavel, 1);
         QCOMPARE(b.escritorio.terminado, 1);
         QCOMPARE(b.escritorio.mensajes.last().titulo, "Enhorabuena, Ana");
         QVERIFY(b.escritorio.mensajes.last().texto.startsWith(QStringLiteral("¡Muy bien! Ya has realizado")));

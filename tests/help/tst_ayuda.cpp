@@ -84,12 +84,12 @@ void Construida(const Prueba& prueba, V& v, QWidget* foco, QWidget* segunda = nu
     prueba(v, v.picAyuda, foco, segunda);
 }
 
-const QList<VentanaConAyuda>& Ventanas() {
+const QList<VentanaConAyuda>& VentanasConAyuda() {
     static const QList<VentanaConAyuda> v = {
         {"frmResultados", tema::Examinador, true,
          [](BancoRegistro& b, const Prueba& prueba) {
-             b.principal.tiempomax = 5;
-             b.principal.porcenmax = 6;
+             b.sesion.tiempomax = 5;
+             b.sesion.porcenmax = 6;
              frmResultados r(b.ctx, &b.principal);
              Construida(prueba, r, r.cmdImprimir);
          }},
@@ -101,7 +101,7 @@ const QList<VentanaConAyuda>& Ventanas() {
         {"frmFicha", tema::Ficha, true,
          [](BancoRegistro& b, const Prueba& prueba) {
              b.Alta("Ana", "Ruiz", "abc");
-             b.lista.orden = 1;
+             b.sesion.orden = 1;
              frmFicha f(b.ctx, &b.principal, "abc");
              Construida(prueba, f, f.cmdCerrar);
          }},
@@ -133,7 +133,7 @@ const QList<VentanaConAyuda>& Ventanas() {
          }},
         {"frmRequisitos", tema::Requisitos, false,
          [](BancoRegistro& b, const Prueba& prueba) {
-             b.principal.pruebavel = 9;
+             b.sesion.pruebavel = 9;
              frmPruebas pruebas(b.ctx, &b.principal);
              frmRequisitos r(b.ctx, pruebas);
              Construida(prueba, r, r.cmdAceptar);
@@ -146,7 +146,7 @@ const QList<VentanaConAyuda>& Ventanas() {
          }},
         {"frmResulPruebas", tema::Examinador, true,
          [](BancoRegistro& b, const Prueba& prueba) {
-             b.principal.pruebavel = 9;
+             b.sesion.pruebavel = 9;
              frmPruebas pruebas(b.ctx, &b.principal);
              frmResulPruebas r(b.ctx, pruebas);
              Construida(prueba, r, r.cmdImprimir, &pruebas);
@@ -330,7 +330,7 @@ private slots:
         BancoPrincipal b;
         if (trabajando) {
             b.Empezar();
-            QTest::keyClicks(b.caja(), b.principal.cadena.left(3));
+            QTest::keyClicks(b.caja(), b.sesion.cadena.left(3));
             b.escritorio.sonidos.clear();
         }
         b.escritorio.mayusculas = mayusculas;
@@ -369,8 +369,8 @@ private slots:
         QFETCH(QString, como);
         QFETCH(int, tema);
         BancoRegistro b;
-        b.lista.orden = b.Alta("Ana", "Ruiz", "abc", 30, 3, 5);
-        b.principal.pruebavel = 5;
+        b.sesion.orden = b.Alta("Ana", "Ruiz", "abc", 30, 3, 5);
+        b.sesion.pruebavel = 5;
         b.escritorio.AlAbrir<frmRequisitos>([](frmRequisitos& r) { r.cmdAceptar->click(); });
         int visto = -1;
         b.escritorio.AlAbrir<frmPruebas>([&](frmPruebas& v) {
@@ -453,19 +453,19 @@ private slots:
     void ventanas_data() {
         QTest::addColumn<int>("fila");
         QTest::addColumn<bool>("tecla");
-        for (int i = 0; i < Ventanas().size(); ++i) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, icono").arg(Ventanas()[i].nombre))) << i << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1, F1").arg(Ventanas()[i].nombre))) << i << true;
+        for (int i = 0; i < VentanasConAyuda().size(); ++i) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, icono").arg(VentanasConAyuda()[i].nombre))) << i << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, F1").arg(VentanasConAyuda()[i].nombre))) << i << true;
         }
     }
     void ventanas() {
         QFETCH(int, fila);
         QFETCH(bool, tecla);
-        const VentanaConAyuda& w = Ventanas()[fila];
+        const VentanaConAyuda& w = VentanasConAyuda()[fila];
         BancoRegistro b;
         b.principal.mnuSinsonidos->trigger();  // the help sound ignores the mode
         bool abierta = false;
-        Ventanas()[fila].abrir(b, [&](QDialog& v, QPushButton* icono, QWidget* foco, QWidget* segunda) {
+        VentanasConAyuda()[fila].abrir(b, [&](QDialog& v, QPushButton* icono, QWidget* foco, QWidget* segunda) {
             // The icon sets the hourglass on the main window; F1 on the row's second window.
             QWidget* otra = tecla && segunda ? segunda : &b.principal;
             QCOMPARE(QString::fromLatin1(v.metaObject()->className()), QString::fromLatin1(w.nombre));

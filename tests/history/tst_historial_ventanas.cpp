@@ -61,7 +61,7 @@ void Entrar(BancoRegistro& b, int fila, const QString& clave) {
 // characters of the first line (position, typed character).
 void TeclearEjercicio(BancoRegistro& b, int segundos, const QList<QPair<int, QChar>>& cambios = {}) {
     frmMecanografia& p = b.principal;
-    const QString linea = p.cadena;
+    const QString linea = b.sesion.cadena;
     for (int i = 0; i < 9; ++i) {
         QString texto = linea;
         if (i == 0)
@@ -123,7 +123,7 @@ private slots:
         b.Alta("Ana", "Ruiz", "clave1");
         Entrar(b, 1, "clave1");
         b.escritorio.AlAbrir<frmResultados>([](frmResultados& r) { r.cmdAceptar->click(); });
-        const QString linea = b.principal.cadena;
+        const QString linea = b.sesion.cadena;
         QCOMPARE(linea.left(6), "asdfgf");
         // a→s, then d→f, and a capital S for s (two keystrokes, one slip).
         TeclearEjercicio(b, 150, {{0, u's'}, {2, u'f'}, {1, u'S'}});
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(teclas->value(u'a').Errores, 1);
         QCOMPARE(teclas->value(u'a').Intentos, 9 * linea.count(u'a'));
         // The course went on as always.
-        QCOMPARE(b.principal.ejercicio, 2);
+        QCOMPARE(b.sesion.ejercicio, 2);
         QCOMPARE(b.FichaDe(1).Ejercicio(), 2);
     }
 
@@ -191,11 +191,11 @@ private slots:
         int pulsaciones = 0, errores = 0;
         b.escritorio.AlAbrir<frmResultados>([&](frmResultados& r) {
             nota = r.Resultado();
-            pulsaciones = b.principal.pulsatotal;
-            errores = b.principal.errores;
+            pulsaciones = b.sesion.pulsatotal;
+            errores = b.sesion.errores;
             r.cmdAceptar->click();
         });
-        const QChar primera = b.principal.cadena.at(0);
+        const QChar primera = b.sesion.cadena.at(0);
         QVERIFY(primera != u'x');
         TeclearEjercicio(b, 200, {{0, u'x'}});
 
@@ -460,9 +460,8 @@ private slots:
             QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
         });
         b.principal.sstFichas->setCurrentIndex(1);
-        frmMecanografia& p = b.principal;
-        QVERIFY(p.personal);
-        linea = p.cadena;
+        QVERIFY(b.sesion.personal);
+        linea = b.sesion.cadena;
         QCOMPARE(linea.size(), 55);
         QVERIFY2(linea.count(u'v') >= 3, qPrintable(linea));
         for (QChar c : linea) QVERIFY(TeclasDebiles::TeclasEnsenadas(3).contains(c));
@@ -477,7 +476,7 @@ private slots:
         QVERIFY2(r[1].Superado, qPrintable(QStringLiteral("%1 pulsaciones, %2 errores, %3 s, «%4»")
                                                 .arg(r[1].Pulsaciones).arg(r[1].Errores).arg(r[1].Segundos).arg(linea)));
         QCOMPARE(b.Leer("Lista.rnd"), lista);
-        QVERIFY(!p.personal);
+        QVERIFY(!b.sesion.personal);
     }
 
     void resumenDeLaClase() {
@@ -605,8 +604,8 @@ private:
         TeclearEjercicio(b, 100);
         b.TerminarMensaje();
         TeclearEjercicio(b, 100);
-        Tanda t{b.Leer("Lista.rnd"), b.Leer("Ultimo.dat"), b.escritorio.mensajes, b.principal.nivel,
-                b.principal.ejercicio};
+        Tanda t{b.Leer("Lista.rnd"), b.Leer("Ultimo.dat"), b.escritorio.mensajes, b.sesion.nivel,
+                b.sesion.ejercicio};
         if (b.Leer("Claves.rnd") != claves) qFatal("Claves.rnd cambió");
         if (!basura.isEmpty() && b.Leer("Historial.db") != basura) qFatal("el historial dañado cambió");
         if (otra) {

@@ -78,7 +78,7 @@ struct BancoPractica : BancoRegistro {
     // Types the model line nine times, the clock moving `segundos` in all.
     void TeclearEjercicio(int segundos, const QString& primera = QString()) {
         frmMecanografia& p = principal;
-        const QString linea = p.cadena;
+        const QString linea = sesion.cadena;
         for (int i = 0; i < 9; ++i) {
             teclado::Escribir(p.txtTexto, i == 0 && !primera.isEmpty() ? primera : linea);
             if (i == 8) {
@@ -153,7 +153,7 @@ private slots:
         b.EnLista(fila, clave, [&](frmLista& l) {
             QTest::mouseClick(l.cmdOtro, Qt::LeftButton);
             QVERIFY(l.isVisible());
-            QCOMPARE((QStringList{l.LNivel, l.LEjercicio}), despues);
+            QCOMPARE((QStringList{b.sesion.LNivel, b.sesion.LEjercicio}), despues);
             QVERIFY(l.lblMensaje->isHidden());
             QVERIFY(l.cmdOtro->isVisible());
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);
@@ -202,7 +202,7 @@ private slots:
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdOtro, Qt::LeftButton);
-            QCOMPARE((QStringList{l.LNivel, l.LEjercicio}), (QStringList{" 5", " 1"}));
+            QCOMPARE((QStringList{b.sesion.LNivel, b.sesion.LEjercicio}), (QStringList{" 5", " 1"}));
             QCOMPARE((QStringList{l.Label5->text(), l.lblNivelL->text(), l.Label4->text(), l.lblEjercicioL->text()}),
                      (QStringList{"Nivel", " 5", "Ejercicio", " 1"}));
             QVERIFY(l.lblMensaje->isVisible());
@@ -268,8 +268,8 @@ private slots:
     void modelos() {
         BancoPractica b;
         frmMecanografia& p = b.principal;
-        p.tiempomax = 3;
-        p.porcenmax = 4;
+        b.sesion.tiempomax = 3;
+        b.sesion.porcenmax = 4;
         b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) {
             QCOMPARE(m.windowTitle(), "Ejercicios complementarios");
             QCOMPARE(b.Pestana(), "Complemento");
@@ -281,7 +281,7 @@ private slots:
                 QCOMPARE(m.lstModelo[i]->count(), lineas[i]);
                 QVERIFY(m.lstModelo[i]->isEnabled());
             }
-            QCOMPARE((QList<int>{p.tiempomax, p.segundosbarra, p.porcenmax}), (QList<int>{5, 300, 6}));
+            QCOMPARE((QList<int>{b.sesion.tiempomax, b.sesion.segundosbarra, b.sesion.porcenmax}), (QList<int>{5, 300, 6}));
             QCOMPARE(p.prgTiempo->maximum(), 300);
             QCOMPARE(p.prgTiempo->value(), 300);
             QCOMPARE(m.lblTiemComple->text(), "5 minutos");
@@ -296,7 +296,7 @@ private slots:
             QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Advertencia);
             QCOMPARE(b.escritorio.mensajes[0].titulo, "Modelo sin seleccionar");
             QCOMPARE(b.escritorio.mensajes[0].texto, "Selecciona un modelo.");
-            QVERIFY(!p.complemen);
+            QVERIFY(!b.sesion.complemen);
 
             ClicFila(m.lstModelo[2], 3);
             ClicFila(m.lstModelo[4], 1);
@@ -306,9 +306,9 @@ private slots:
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdComplementario, Qt::LeftButton);
-            QVERIFY(p.complemen);
-            QCOMPARE(p.textocomplementario, Contenido::LineaComplementaria(4, 2));
-            QCOMPARE((QStringList{l.LNivel, l.LEjercicio}), (QStringList{"12", "2"}));
+            QVERIFY(b.sesion.complemen);
+            QCOMPARE(b.sesion.textocomplementario, Contenido::LineaComplementaria(4, 2));
+            QCOMPARE((QStringList{b.sesion.LNivel, b.sesion.LEjercicio}), (QStringList{"12", "2"}));
             QCOMPARE((QStringList{l.lblNivelL->text(), l.lblEjercicioL->text()}), (QStringList{"C", "C"}));
             QVERIFY(l.lblMensaje->isVisible());
             QVERIFY(l.cmdComplementario->isHidden());
@@ -339,7 +339,6 @@ private slots:
         QFETCH(int, lista);
         QFETCH(int, linea);
         BancoPractica b;
-        frmMecanografia& p = b.principal;
         b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) {
             m.activateWindow();  // focus changes reach the lists as on a desktop
             QVERIFY(QTest::qWaitForWindowActive(&m));
@@ -365,9 +364,9 @@ private slots:
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdComplementario, Qt::LeftButton);
-            QCOMPARE(p.complemen, lista != 0);
+            QCOMPARE(b.sesion.complemen, lista != 0);
             if (lista != 0)
-                QCOMPARE(p.textocomplementario,
+                QCOMPARE(b.sesion.textocomplementario,
                          QString(Contenido::LineaComplementaria(lista, linea)).replace("&", "&&"));
         });
         if (lista == 0) {
@@ -414,9 +413,9 @@ private slots:
             QCOMPARE(s->Valor(), 5);
             s->PonerValor(valor);
             QCOMPARE((barra == 0 ? lblTiempo : lblError)->text(), rotulo);
-            QCOMPARE((QList<int>{p.tiempomax, p.segundosbarra, p.porcenmax}), campos);
-            QCOMPARE(p.prgTiempo->maximum(), p.segundosbarra);
-            QCOMPARE(p.prgTiempo->value(), p.segundosbarra);
+            QCOMPARE((QList<int>{b.sesion.tiempomax, b.sesion.segundosbarra, b.sesion.porcenmax}), campos);
+            QCOMPARE(p.prgTiempo->maximum(), b.sesion.segundosbarra);
+            QCOMPARE(p.prgTiempo->value(), b.sesion.segundosbarra);
             QCOMPARE(s->window()->focusWidget(), foco);
         };
         b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) {
@@ -445,15 +444,15 @@ private slots:
         });
         b.EnLista(2, "clave2", [&](frmLista& l) {  // a student of the speed tests
             QTest::mouseClick(l.cmdComplementario, Qt::LeftButton);
-            QCOMPARE(p.textocomplementario.count(QStringLiteral("&&")), 1);
+            QCOMPARE(b.sesion.textocomplementario.count(QStringLiteral("&&")), 1);
             QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
         });
-        QCOMPARE(p.cadena, linea);
+        QCOMPARE(b.sesion.cadena, linea);
         QCOMPARE(p.lblModelo1->text(), linea);
         QCOMPARE((QStringList{p.lblNivel->text(), p.lblEjercicio->text()}), (QStringList{"C", "C"}));
         QVERIFY(p.txtComplemen->isVisible());
-        QCOMPARE(p.pruebavel, 0);
-        QCOMPARE((QList<int>{p.tiempomax, p.segundosbarra, p.porcenmax}), (QList<int>{1, 60, 1}));
+        QCOMPARE(b.sesion.pruebavel, 0);
+        QCOMPARE((QList<int>{b.sesion.tiempomax, b.sesion.segundosbarra, b.sesion.porcenmax}), (QList<int>{1, 60, 1}));
         QCOMPARE(p.cmdAviso->text(), QStringLiteral("Tiempo máximo: 1 minuto. Porcentaje máximo de error: 0%."));
     }
 
@@ -492,7 +491,7 @@ private slots:
         QCOMPARE(b.escritorio.mensajes[0].titulo, titulo);
         QCOMPARE(b.escritorio.mensajes[0].texto, mensaje);
         QVERIFY(!QFile::exists(b.Ruta("Listap.rnd")));
-        QVERIFY(!b.principal.personal);
+        QVERIFY(!b.sesion.personal);
     }
 
     // ARCHIVAR with two lines archived: record 3 at byte 110, then the count
@@ -746,7 +745,6 @@ private slots:
     // shows the line with its single "&" again.
     void personal_ampersand() {
         BancoPractica b;
-        frmMecanografia& p = b.principal;
         b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
             Teclear(w.txtPersonal, kConAmpersand);
             QTest::mouseClick(w.cmdCopiar, Qt::LeftButton);
@@ -754,17 +752,17 @@ private slots:
         });
         b.EnLista(1, "clave1", [&](frmLista& l) {
             QTest::mouseClick(l.cmdPersonal, Qt::LeftButton);
-            QVERIFY(p.personal);
-            QCOMPARE(p.textopersonal, QString(kConAmpersand).replace("&", "&&"));
+            QVERIFY(b.sesion.personal);
+            QCOMPARE(b.sesion.textopersonal, QString(kConAmpersand).replace("&", "&&"));
             QCOMPARE((QStringList{l.lblNivelL->text(), l.lblEjercicioL->text()}), (QStringList{"P", "P"}));
-            QCOMPARE((QStringList{l.LNivel, l.LEjercicio}), (QStringList{"12", "2"}));
+            QCOMPARE((QStringList{b.sesion.LNivel, b.sesion.LEjercicio}), (QStringList{"12", "2"}));
             QVERIFY(l.cmdPersonal->isHidden());
         });
         QString mostrado;
         b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) { mostrado = w.txtPersonal->text();  b.escritorio.Cerrar(w); });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
         QCOMPARE(mostrado, kConAmpersand);
-        QCOMPARE(p.textopersonal, kConAmpersand);
+        QCOMPARE(b.sesion.textopersonal, kConAmpersand);
     }
 
     // An archive whose count cannot be trusted: a message naming the file at
@@ -874,10 +872,10 @@ private slots:
         });
         auto terminado = [&] {
             QCOMPARE(b.Archivos(), alumnos);
-            QCOMPARE(p.nombreyape, QString());
-            QVERIFY(!p.CajaHabilitada());
-            QVERIFY(!p.personal && !p.complemen && !p.PracticaVisible());
-            QCOMPARE(b.lista.orden, 4);
+            QCOMPARE(b.sesion.nombreyape, QString());
+            QVERIFY(!b.sesion.CajaHabilitada());
+            QVERIFY(!b.sesion.personal && !b.sesion.complemen && !b.sesion.PracticaVisible());
+            QCOMPARE(b.sesion.orden, 4);
         };
 
         // Any exercise: level 7, exercise 3, passed.
@@ -891,9 +889,9 @@ private slots:
             QTest::mouseClick(l.cmdOtro, Qt::LeftButton);
             QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
         });
-        QCOMPARE(p.cadena, Contenido::LineaModelo(7, 3));
-        QCOMPARE((QList<int>{p.nivel, p.ejercicio, p.tiempomax, p.porcenmax}), (QList<int>{7, 3, 5, 6}));
-        QVERIFY(p.PracticaVisible());
+        QCOMPARE(b.sesion.cadena, Contenido::LineaModelo(7, 3));
+        QCOMPARE((QList<int>{b.sesion.nivel, b.sesion.ejercicio, b.sesion.tiempomax, b.sesion.porcenmax}), (QList<int>{7, 3, 5, 6}));
+        QVERIFY(b.sesion.PracticaVisible());
         b.TeclearEjercicio(120);
         QCOMPARE(examinado, "7/3");
         QVERIFY(superado);
@@ -911,8 +909,8 @@ private slots:
             QTest::mouseClick(l.cmdEmpezar, Qt::LeftButton);
         });
         const QString complementaria = Contenido::LineaComplementaria(2, 1);
-        QCOMPARE(p.cadena, complementaria);
-        QCOMPARE((QList<int>{p.tiempomax, p.porcenmax}), (QList<int>{1, 1}));
+        QCOMPARE(b.sesion.cadena, complementaria);
+        QCOMPARE((QList<int>{b.sesion.tiempomax, b.sesion.porcenmax}), (QList<int>{1, 1}));
         b.TeclearEjercicio(50, QString(55, QLatin1Char('x')));  // about 10 % of errors
         QCOMPARE(examinado, "C/C");
         QVERIFY(!superado);
@@ -930,7 +928,7 @@ private slots:
         });
         QCOMPARE(b.Leer("Listap.rnd"), kConAmpersand.toLatin1());
         QCOMPARE(b.Leer("Ultimop.dat"), QByteArray(" 1 \r\n"));
-        QCOMPARE(p.cadena, kConAmpersand);
+        QCOMPARE(b.sesion.cadena, kConAmpersand);
         QCOMPARE(p.lblModelo1->text(), kConAmpersand);
         QCOMPARE((QStringList{p.lblNivel->text(), p.lblEjercicio->text()}), (QStringList{"P", "P"}));
         b.TeclearEjercicio(100);

@@ -119,16 +119,16 @@ private slots:
         QCOMPARE(b.Archivo().ComprobarContrasena(1, "Clave1").Valor(), true);
 
         // The introduction of level 1, then the limits of level 1.
-        QVERIFY(!b.principal.superada);
+        QVERIFY(!b.sesion.superada);
         QVERIFY(b.mensajes.Escribiendo());
         QVERIFY(b.principal.cmdAviso->isVisible());
         QCOMPARE(b.principal.cmdAviso->text(), kAviso5);
         b.TerminarMensaje();
         QCOMPARE(b.principal.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(1)).remove('\r'));
-        QVERIFY(b.principal.menterminado);
-        QVERIFY(b.principal.CajaBloqueada());
+        QVERIFY(b.sesion.menterminado);
+        QVERIFY(b.sesion.CajaBloqueada());
         QCOMPARE(b.principal.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
-        QCOMPARE(b.principal.nombreyape, QString());  // not logged in
+        QCOMPARE(b.sesion.nombreyape, QString());  // not logged in
     }
 
     // The boxes: field widths, passwords masked with "*", a click into a
@@ -255,8 +255,8 @@ private slots:
         b.escritorio.AlAbrir<frmNuevo>([&](frmNuevo& v) {
             fichaDurante = b.principal.sstFichas->currentIndex();
             Rellenar(v, "Ana", "Ruiz", "abc", "abc");
-            b.principal.HabilitarCaja(true);
-            b.principal.MostrarAviso("aviso");
+            b.sesion.HabilitarCaja(true);
+            b.sesion.MostrarAviso("aviso");
             if (forma == 0) QTest::mouseClick(v.cmdCancelar, Qt::LeftButton);
             if (forma == 1) QTest::keyClick(v.txtNombre, Qt::Key_Escape);
             QCOMPARE(v.isVisible(), forma == 2);
@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(b.escritorio.modales, QStringList{"frmNuevo"});
         QCOMPARE(fichaDurante, 0);
         QCOMPARE(b.principal.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
-        QVERIFY(!b.principal.CajaHabilitada());
+        QVERIFY(!b.sesion.CajaHabilitada());
         QVERIFY(b.principal.cmdAviso->isHidden());
         QVERIFY(!QFile::exists(b.Ruta("Lista.rnd")));
         QVERIFY(b.escritorio.mensajes.isEmpty());
@@ -310,7 +310,7 @@ private slots:
         QFETCH(bool, acepta);
         BancoRegistro b;
         b.Alta("Ana", "Ruiz", "abc");
-        b.lista.orden = 1;
+        b.sesion.orden = 1;
         b.escritorio.imprimirAcepta = acepta;
         std::unique_ptr<VentanaDatosAlumno> v;
         if (tarjeta)
@@ -338,7 +338,7 @@ private slots:
         QFETCH(bool, tecla);
         BancoRegistro b;
         b.Alta("Ana", "Ruiz", "abc");
-        b.lista.orden = 1;
+        b.sesion.orden = 1;
         std::unique_ptr<VentanaDatosAlumno> v;
         if (tarjeta)
             v = std::make_unique<frmFicha>(b.ctx, &b.principal, "abc");
@@ -386,10 +386,10 @@ private slots:
         QCOMPARE(despues, esperado);
         QCOMPARE(despues.mid(261 + 243, 8), QByteArray(" 30 3 7 "));
         QCOMPARE(b.Archivo().ComprobarContrasena(2, "clave2").Valor(), true);
-        QCOMPARE(b.lista.orden, 0);
+        QCOMPARE(b.sesion.orden, 0);
         QCOMPARE(b.principal.sstFichas->tabText(1), "Lista de alumnos");
         QCOMPARE(b.principal.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
-        QVERIFY(!b.principal.CajaHabilitada());
+        QVERIFY(!b.sesion.CajaHabilitada());
     }
 
     // A new password on the card replaces the old one.
@@ -455,7 +455,7 @@ private slots:
         QCOMPARE(b.Leer("Ultimo.dat"), QByteArray(" 2 \r\n"));
         QCOMPARE(b.Leer("Lista.rnd"), antes.left(261) + antes.mid(522) + antes.mid(522));
         QCOMPARE(b.Archivo().ComprobarContrasena(2, "clave3").Valor(), true);
-        QCOMPARE(b.lista.orden, 0);
+        QCOMPARE(b.sesion.orden, 0);
 
         QStringList lineas;
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {

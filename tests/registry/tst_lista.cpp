@@ -40,17 +40,17 @@ private slots:
     // shows the sound mode, and takes the main window out of any work.
     void apertura() {
         BancoLista b;
-        b.lista.orden = 3;
-        b.principal.SelecSonido = 2;
-        b.principal.personal = true;
-        b.principal.HabilitarCaja(true);
-        b.principal.MostrarAviso("aviso");
-        b.principal.MostrarModo(frmMecanografia::Modo::Practica);
+        b.sesion.orden = 3;
+        b.sesion.SelecSonido = 2;
+        b.sesion.personal = true;
+        b.sesion.HabilitarCaja(true);
+        b.sesion.MostrarAviso("aviso");
+        b.sesion.MostrarModo(Sesion::Modo::Practica);
         bool visto = false;
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             visto = true;
             QCOMPARE(l.windowTitle(), "Lista de alumnos");
-            QCOMPARE(l.orden, 1);
+            QCOMPARE(b.sesion.orden, 1);
             QStringList lineas;
             for (int i = 0; i < l.lstLista->count(); ++i) lineas << l.lstLista->item(i)->text();
             QCOMPARE(lineas, (QStringList{"LISTA DE ALUMNOS", " 1. Ana Ruiz", QStringLiteral(" 2. Luis Pérez"),
@@ -61,13 +61,13 @@ private slots:
             QCOMPARE(l.comListaSon->currentIndex(), 2);
             QVERIFY(b.principal.mnuSinsonidotecla->isChecked());  // the menu mark follows the entry
             QVERIFY(!b.principal.mnuContodossonidos->isChecked());
-            QCOMPARE(b.principal.SelecSonido, 2);
+            QCOMPARE(b.sesion.SelecSonido, 2);
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);
             QVERIFY(l.lblMensaje->isHidden());
-            QVERIFY(!b.principal.CajaHabilitada());
+            QVERIFY(!b.sesion.CajaHabilitada());
             QVERIFY(b.principal.cmdAviso->isHidden());
-            QVERIFY(!b.principal.PracticaVisible());
-            QVERIFY(!b.principal.personal);
+            QVERIFY(!b.sesion.PracticaVisible());
+            QVERIFY(!b.sesion.personal);
             QCOMPARE(l.txtContrasenaL->maxLength(), 8);
             QCOMPARE(l.txtContrasenaL->echoMode(), QLineEdit::Password);
             Teclear(l.txtContrasenaL, "abc");
@@ -109,11 +109,11 @@ private slots:
             ClicFila(l.lstLista, previa);
             Teclear(l.txtContrasenaL, "abc");
             ClicFila(l.lstLista, fila);
-            QCOMPARE(l.orden, orden);
+            QCOMPARE(b.sesion.orden, orden);
             QCOMPARE(l.lstLista->currentRow(), orden);
             QCOMPARE((QStringList{l.Label5->text(), l.lblNivelL->text(), l.Label4->text(), l.lblEjercicioL->text()}),
                      pantalla);
-            QCOMPARE((QStringList{l.LNivel, l.LEjercicio, l.LPrueba}), campos);
+            QCOMPARE((QStringList{b.sesion.LNivel, b.sesion.LEjercicio, b.sesion.LPrueba}), campos);
             QCOMPARE(l.txtContrasenaL->text(), "abc");  // kept across selections
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);  // the list never keeps the focus
             b.escritorio.Cerrar(l);
@@ -142,7 +142,7 @@ private slots:
             Teclear(l.txtContrasenaL, clave);
             QTest::mouseClick(BotonDe(l, boton), Qt::LeftButton);
             QVERIFY(l.isVisible());
-            QCOMPARE(l.orden, 1);
+            QCOMPARE(b.sesion.orden, 1);
             QCOMPARE(l.txtContrasenaL->text(), QString());
             QCOMPARE(l.focusWidget(), l.txtContrasenaL);
             b.escritorio.Cerrar(l);
@@ -161,7 +161,7 @@ private slots:
             QCOMPARE(m.texto, QStringLiteral("La contraseña no es correcta."));
         }
         QCOMPARE(b.escritorio.modales, QStringList{"frmLista"});
-        QCOMPARE(b.principal.nombreyape, QString());
+        QCOMPARE(b.sesion.nombreyape, QString());
     }
 
     // Claves.rnd lost (a school restored only the two files of the older
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(b.escritorio.mensajes[0].texto,
                  QStringLiteral("No se puede comprobar la contraseña de este alumno: falta el archivo de contraseñas "
                                 "o está dañado. Quien se ocupa de este ordenador puede ponerle una contraseña nueva."));
-        QCOMPARE(b.principal.nombreyape, QString());
+        QCOMPARE(b.sesion.nombreyape, QString());
     }
 
     // The sound button needs no password; the sound list sets the main
@@ -204,11 +204,11 @@ private slots:
                                    b.principal.mnuSinsonidos};
             for (int k = 1; k <= 4; ++k) {
                 QTest::keyClick(l.comListaSon, Qt::Key_Down);
-                QCOMPARE(b.principal.SelecSonido, k);
+                QCOMPARE(b.sesion.SelecSonido, k);
                 for (int i = 0; i < 5; ++i) QCOMPARE(entradas[i]->isChecked(), i == k);
             }
             QTest::keyClick(l.comListaSon, Qt::Key_Home);
-            QCOMPARE(b.principal.SelecSonido, 0);
+            QCOMPARE(b.sesion.SelecSonido, 0);
             QVERIFY(entradas[0]->isChecked() && !entradas[4]->isChecked());
             b.escritorio.Cerrar(l);
         });
@@ -252,29 +252,29 @@ private slots:
         QVERIFY(b.escritorio.mensajes.isEmpty());
         QCOMPARE(b.escritorio.modales, QStringList{"frmLista"});
         QVERIFY(b.escritorio.portapapelesVaciado > vaciados);
-        QCOMPARE(b.lista.orden, fila);
-        QCOMPARE(p.nivel, nivel);
-        QCOMPARE(p.ejercicio, ejercicio);
-        QCOMPARE(p.pruebavel, 0);
-        QCOMPARE(p.nombreyape, fila == 1 ? QStringLiteral("Ana Ruiz") : QStringLiteral("Luis Pérez"));
-        QCOMPARE(p.Nombre, fila == 1 ? QStringLiteral("Ana") : QStringLiteral("Luis"));
-        QCOMPARE(p.DiploApellidos, fila == 1 ? QStringLiteral("Ruiz") : QStringLiteral("Pérez"));
-        QCOMPARE(p.lblNombre->text(), p.nombreyape);
-        QCOMPARE(p.cadena, Contenido::LineaModelo(nivel, ejercicio));
+        QCOMPARE(b.sesion.orden, fila);
+        QCOMPARE(b.sesion.nivel, nivel);
+        QCOMPARE(b.sesion.ejercicio, ejercicio);
+        QCOMPARE(b.sesion.pruebavel, 0);
+        QCOMPARE(b.sesion.nombreyape, fila == 1 ? QStringLiteral("Ana Ruiz") : QStringLiteral("Luis Pérez"));
+        QCOMPARE(b.sesion.Nombre, fila == 1 ? QStringLiteral("Ana") : QStringLiteral("Luis"));
+        QCOMPARE(b.sesion.DiploApellidos, fila == 1 ? QStringLiteral("Ruiz") : QStringLiteral("Pérez"));
+        QCOMPARE(p.lblNombre->text(), b.sesion.nombreyape);
+        QCOMPARE(b.sesion.cadena, Contenido::LineaModelo(nivel, ejercicio));
         QCOMPARE(p.lblNivel->text(), QString::number(nivel));
         QCOMPARE(p.lblEjercicio->text(), QString::number(ejercicio));
-        QVERIFY(!p.BloqueoTexto);
-        QVERIFY(p.CajaHabilitada());
-        QVERIFY(!p.CajaBloqueada());
+        QVERIFY(!b.sesion.BloqueoTexto);
+        QVERIFY(b.sesion.CajaHabilitada());
+        QVERIFY(!b.sesion.CajaBloqueada());
         QVERIFY(p.cmdAviso->isVisible());
         QCOMPARE(p.cmdAviso->text(), aviso);
-        QCOMPARE(p.segundosbarra, p.tiempomax * 60);
-        QCOMPARE(p.prgTiempo->value(), p.segundosbarra);
+        QCOMPARE(b.sesion.segundosbarra, b.sesion.tiempomax * 60);
+        QCOMPARE(p.prgTiempo->value(), b.sesion.segundosbarra);
         QVERIFY(p.mnuEmpezardenuevo->isVisible());
         QCOMPARE(p.lblTiempo->text(), "00:00:00");
-        QCOMPARE(p.pulsatotal, 0);
+        QCOMPARE(b.sesion.pulsatotal, 0);
         QVERIFY(!b.mensajes.Escribiendo());
-        QVERIFY(!p.PracticaVisible());
+        QVERIFY(!b.sesion.PracticaVisible());
         QCOMPARE(p.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
         QCOMPARE(b.Leer("Lista.rnd"), archivo);  // starting stores nothing
     }
@@ -303,7 +303,7 @@ private slots:
             QCOMPARE(m.icono, Icono::Error);
             QCOMPARE(m.titulo, QStringLiteral("Ficha dañada"));
         }
-        QCOMPARE(b.principal.nombreyape, QString());
+        QCOMPARE(b.sesion.nombreyape, QString());
         QCOMPARE(b.escritorio.modales, (QStringList{"frmLista", "frmFicha"}));
         QCOMPARE(nombreEnFicha, QStringLiteral("Pío"));
     }
@@ -324,21 +324,21 @@ private slots:
             fichaDurante = b.principal.sstFichas->currentIndex();
             ClicFila(l.lstLista, 2);
             Teclear(l.txtContrasenaL, "clave2");
-            b.principal.HabilitarCaja(true);
-            b.principal.complemen = true;
-            b.principal.MostrarAviso("aviso");
+            b.sesion.HabilitarCaja(true);
+            b.sesion.complemen = true;
+            b.sesion.MostrarAviso("aviso");
             if (forma == 0) QTest::mouseClick(l.cmdCancelar, Qt::LeftButton);
             if (forma == 1) QTest::keyClick(l.txtContrasenaL, Qt::Key_Escape);
             if (forma == 2) b.escritorio.Cerrar(l);
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(fichaDurante, 1);
-        QCOMPARE(b.lista.orden, 0);
-        QVERIFY(!b.principal.CajaHabilitada());
-        QVERIFY(!b.principal.complemen);
+        QCOMPARE(b.sesion.orden, 0);
+        QVERIFY(!b.sesion.CajaHabilitada());
+        QVERIFY(!b.sesion.complemen);
         QVERIFY(b.principal.cmdAviso->isHidden());
         QCOMPARE(b.principal.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
-        QCOMPARE(b.principal.nombreyape, QString());
+        QCOMPARE(b.sesion.nombreyape, QString());
         QCOMPARE(b.lista.txtContrasenaL->text(), QString());  // the password does not outlive the list
     }
 
@@ -353,21 +353,21 @@ private slots:
         QFETCH(QByteArray, ultimo);
         QFETCH(QString, texto);
         BancoLista b;
-        b.lista.orden = 2;
+        b.sesion.orden = 2;
         b.Escribir("Ultimo.dat", ultimo);
         QCOMPARE(b.lista.Abrir(), 0);
         QVERIFY(b.escritorio.modales.isEmpty());
         QCOMPARE(b.escritorio.mensajes.size(), 1);
         QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Error);
         QVERIFY(b.escritorio.mensajes[0].texto.contains(texto));
-        QCOMPARE(b.lista.orden, 0);
+        QCOMPARE(b.sesion.orden, 0);
     }
 
     // A course step is stored for the selected student from the record read
     // at selection; a record that is no longer that student is not written.
     void grabar_progreso() {
         BancoLista b;
-        b.lista.GrabarProgreso(CambioProgreso{5, 2, {}});  // nobody selected: nothing
+        b.sesion.GrabarProgreso(CambioProgreso{5, 2, {}});  // nobody selected: nothing
         const QByteArray inicial = b.Leer("Lista.rnd");
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             ClicFila(l.lstLista, 2);
@@ -377,7 +377,7 @@ private slots:
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(b.Leer("Lista.rnd"), inicial);
 
-        b.lista.GrabarProgreso(CambioProgreso{10, 1, {}});
+        b.sesion.GrabarProgreso(CambioProgreso{10, 1, {}});
         QByteArray esperado = inicial;
         esperado.replace(261 + 243, 5, " 10 1");
         QCOMPARE(b.Leer("Lista.rnd"), esperado);
@@ -385,7 +385,7 @@ private slots:
 
         b.Escribir("Lista.rnd", "Otro", 261);  // someone else's record now
         const QByteArray cambiado = b.Leer("Lista.rnd");
-        b.lista.GrabarProgreso(CambioProgreso{10, 2, {}});
+        b.sesion.GrabarProgreso(CambioProgreso{10, 2, {}});
         QCOMPARE(b.Leer("Lista.rnd"), cambiado);
         QCOMPARE(b.escritorio.mensajes.size(), 1);
         QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Error);
@@ -399,9 +399,9 @@ private slots:
         BancoLista b;
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
             ClicFila(l.lstLista, 3);  // a student in the speed tests
-            l.LNivel = "4";
-            l.LEjercicio = "2";
-            l.PonerEstadoPractica("4", "2");
+            b.sesion.LNivel = "4";
+            b.sesion.LEjercicio = "2";
+            b.sesion.PonerEstadoPractica("4", "2");
             QVERIFY(l.lblMensaje->isVisible());
             for (QWidget* w : std::initializer_list<QWidget*>{l.cmdOtro, l.comListaSon, l.cmdComplementario,
                                                               l.cmdPersonal, l.cmdSonidosVarios, l.cmdVelocidad,
@@ -417,11 +417,11 @@ private slots:
         });
         b.principal.sstFichas->setCurrentIndex(1);
         QVERIFY(b.escritorio.mensajes.isEmpty());
-        QCOMPARE(b.principal.pruebavel, 0);
-        QCOMPARE(b.principal.nivel, 4);
-        QCOMPARE(b.principal.ejercicio, 2);
-        QVERIFY(b.principal.PracticaVisible());
-        QCOMPARE(b.principal.cadena, Contenido::LineaModelo(4, 2));
+        QCOMPARE(b.sesion.pruebavel, 0);
+        QCOMPARE(b.sesion.nivel, 4);
+        QCOMPARE(b.sesion.ejercicio, 2);
+        QVERIFY(b.sesion.PracticaVisible());
+        QCOMPARE(b.sesion.cadena, Contenido::LineaModelo(4, 2));
 
         // The next opening starts afresh.
         b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
@@ -432,7 +432,7 @@ private slots:
         });
         b.escritorio.respuestas = {true};  // yes, leave the exercise
         b.principal.sstFichas->setCurrentIndex(1);
-        QVERIFY(!b.principal.PracticaVisible());
+        QVERIFY(!b.sesion.PracticaVisible());
     }
 
     // Help from the list: F1 in the password box or the help icon.
@@ -469,7 +469,7 @@ private slots:
         const QString introduccion = QString(Contenido::MensajeNivel(1)).remove('\r');
         QCOMPARE(p.txtTexto->toPlainText(), introduccion);
         teclado::Pulsar(p.txtTexto, Qt::Key_F2);  // level 1: the text stays until the login
-        QVERIFY(!p.menterminado);
+        QVERIFY(!b.sesion.menterminado);
         QCOMPARE(p.txtTexto->toPlainText(), introduccion);
 
         QString error;
@@ -485,12 +485,12 @@ private slots:
         p.sstFichas->setCurrentIndex(1);
         QCOMPARE(error, QStringLiteral("La contraseña no es correcta."));
         QCOMPARE(b.escritorio.mensajes.size(), 1);
-        QCOMPARE(p.nombreyape, "Ana Ruiz");
+        QCOMPARE(b.sesion.nombreyape, "Ana Ruiz");
         QCOMPARE(p.cmdAviso->text(), QStringLiteral("Tiempo máximo: 5 minutos. Porcentaje máximo de error: 5%."));
         QVERIFY(p.cmdAviso->isVisible());
         QCOMPARE(p.txtTexto->toPlainText(), QString());
 
-        const QString linea = p.cadena;
+        const QString linea = b.sesion.cadena;
         QCOMPARE(linea, Contenido::LineaModelo(1, 1));
         teclado::Escribir(p.txtTexto, linea);
         QVERIFY(p.cmdAviso->isHidden());
@@ -498,9 +498,9 @@ private slots:
         teclado::Pulsar(p.txtTexto, Qt::Key_Return, "\r");
         int peso = 1;  // the Enter that closes the line
         for (QChar c : linea) peso += PesoCaracter(c);
-        QCOMPARE(p.pulsatotal, peso);
-        QCOMPARE(p.errores, 0);
-        QCOMPARE(p.pulsaenter, 1);
+        QCOMPARE(b.sesion.pulsatotal, peso);
+        QCOMPARE(b.sesion.errores, 0);
+        QCOMPARE(b.sesion.pulsaenter, 1);
         QCOMPARE(p.lblPulsaciones->text(), QString::number(peso));
         QCOMPARE(p.lblErrores->text(), "0");
         QCOMPARE(b.Leer("Lista.rnd").mid(243, 8), QByteArray("1  1 0  "));

@@ -33,7 +33,7 @@ private slots:
         QAction* entradas[] = {p.mnuContodossonidos, p.mnuSinsonidoerror, p.mnuSinsonidotecla, p.mnuSinsonidosaltar,
                                p.mnuSinsonidos};
         entradas[modo]->trigger();
-        QCOMPARE(p.SelecSonido, modo);
+        QCOMPARE(b.sesion.SelecSonido, modo);
         for (int i = 0; i < 5; ++i) QCOMPARE(entradas[i]->isChecked(), i == modo);
         Escribir(b.caja(), kLinea.left(53));
         b.escritorio.sonidos.clear();
@@ -41,16 +41,16 @@ private slots:
         Escribir(b.caja(), QStringLiteral("x"));   // wrong
         Escribir(b.caja(), QStringLiteral("\r"));  // line return
         QCOMPARE(b.escritorio.sonidos, esperados);
-        QCOMPARE(p.sonido, 0);
+        QCOMPARE(b.sesion.sonido, 0);
     }
 
     void modoSinSonidosDejaSonidoACero() {
         BancoPrincipal b;
-        b.principal.SelecSonido = 4;
-        b.principal.sonido = 1;
-        b.principal.SubrutinaSonidos();
+        b.sesion.SelecSonido = 4;
+        b.sesion.sonido = 1;
+        b.sesion.SubrutinaSonidos();
         QVERIFY(b.escritorio.sonidos.isEmpty());
-        QCOMPARE(b.principal.sonido, 0);
+        QCOMPARE(b.sesion.sonido, 0);
     }
 
     // A click previews the sound (whatever the mode) and makes it the choice.
@@ -67,8 +67,8 @@ private slots:
         });
         p.mnuSonidosdisponibles->trigger();
         QCOMPARE(b.escritorio.sonidos, (QStringList{"Pulsar7.wav", "Error3.wav", "Error12.wav"}));
-        QCOMPARE(p.ruido, 7);
-        QCOMPARE(p.ruidoer, 12);
+        QCOMPARE(b.sesion.ruido, 7);
+        QCOMPARE(b.sesion.ruidoer, 12);
         b.escritorio.sonidos.clear();
         Escribir(b.caja(), QStringLiteral("a"));  // "Sin sonido de tecla": silent
         QVERIFY(b.escritorio.sonidos.isEmpty());
@@ -79,8 +79,8 @@ private slots:
         // Opened and closed without a click: the choice stays; the rest tab keeps its caption.
         b.escritorio.AlAbrir<frmSonidos>([](frmSonidos& s) { s.close(); });
         p.mnuSonidosdisponibles->trigger();
-        QCOMPARE(p.ruido, 7);
-        QCOMPARE(p.ruidoer, 12);
+        QCOMPARE(b.sesion.ruido, 7);
+        QCOMPARE(b.sesion.ruidoer, 12);
         QCOMPARE(p.sstFichas->tabText(frmMecanografia::kFichaReposo), "Tab 5");
     }
 

@@ -60,11 +60,11 @@ struct Banco : BancoRegistro {
         escritorio.AlAbrir<frmLista>([](frmLista& l) { l.close(); });
         lista.Abrir();  // selects the first student, read as progress writes need it
         escritorio.modales.clear();
-        lista.orden = orden;
-        principal.nombreyape = QStringLiteral("Ana Ruiz");
-        principal.Nombre = QStringLiteral("Ana");
-        principal.DiploApellidos = QStringLiteral("Ruiz");
-        principal.pruebavel = prueba;
+        sesion.orden = orden;
+        sesion.nombreyape = QStringLiteral("Ana Ruiz");
+        sesion.Nombre = QStringLiteral("Ana");
+        sesion.DiploApellidos = QStringLiteral("Ruiz");
+        sesion.pruebavel = prueba;
         lista.lblNivelL->setText(prueba == 29 ? QStringLiteral("M") : QStringLiteral("PV"));
         escritorio.AlAbrir<frmRequisitos>([](frmRequisitos& r) { r.cmdAceptar->click(); });
     }
@@ -132,7 +132,7 @@ private slots:
             for (int n = 1; n <= Contenido::kPruebas; ++n) {
                 if (n > 1) {
                     teclado::Escribir(v.txtComposicion[1], QStringLiteral("x"));  // a test under way is dropped
-                    b.principal.pruebavel = n;
+                    b.sesion.pruebavel = n;
                     v.ColocarPrueba();
                 }
                 const LineasPrueba& lineas = v.Motor().Lineas();
@@ -216,7 +216,7 @@ private slots:
             QCOMPARE(v.erroresP, errores);
             QCOMPARE(v.txtComposicion[1]->text(), tecleado);
             QCOMPARE(b.escritorio.sonidos, QStringList{"Error1.wav"});
-            QCOMPARE(b.principal.sonido, 0);
+            QCOMPARE(b.sesion.sonido, 0);
             QVERIFY(v.tmrTiempoP->isActive());
         });
     }
@@ -399,7 +399,7 @@ private slots:
             QVERIFY(!v.mnuEmpezardenuevo->isVisible());
             QCOMPARE(Visibles(v), Pagina(1));
             for (int L = 1; L <= 24; ++L) QVERIFY(!v.txtComposicion[L]->isEnabled());
-            QCOMPARE(b.principal.pruebavel, siguiente);
+            QCOMPARE(b.sesion.pruebavel, siguiente);
             QByteArray esperado = antes;
             if (bien) esperado.replace((b.orden - 1) * 261 + 248, 3, Campo(" 13", 3));
             QCOMPARE(b.Leer("Lista.rnd").mid(230), esperado.mid(230));
@@ -505,7 +505,7 @@ private slots:
         QFETCH(QString, titulo);
         QFETCH(QList<int>, preselecciones);
         Banco b(practica ? 9 : 29);
-        b.lista.Practica = practica;
+        b.sesion.Practica = practica;
         QList<int> vistas;
         b.escritorio.AlAbrir<frmOtraPrueba>([&](frmOtraPrueba& o) {
             vistas << o.seleccionP;
@@ -580,7 +580,7 @@ private slots:
             });
             v.mnuOtraprueba->trigger();
             QVERIFY(b.escritorio.preguntas.isEmpty());
-            QCOMPARE(b.principal.pruebavel, 21);
+            QCOMPARE(b.sesion.pruebavel, 21);
             QVERIFY(v.PracticaVisible());
             QCOMPARE(v.Label5->text(), "Prueba");
             QCOMPARE(v.lblPruebaP->text(), "21");
@@ -613,16 +613,16 @@ private slots:
         });
         QCOMPARE(b.escritorio.preguntas.size(), 2);
         frmMecanografia& p = b.principal;
-        QCOMPARE(p.pruebavel, 0);
-        QCOMPARE(p.nombreyape, QString());
+        QCOMPARE(b.sesion.pruebavel, 0);
+        QCOMPARE(b.sesion.nombreyape, QString());
         QCOMPARE(p.lblNombre->text(), QString());
-        QCOMPARE(p.nivel, 1);
-        QCOMPARE(p.ejercicio, 1);
+        QCOMPARE(b.sesion.nivel, 1);
+        QCOMPARE(b.sesion.ejercicio, 1);
         QCOMPARE(p.lblNivel->text(), "1");
-        QVERIFY(p.BloqueoTexto);
-        QVERIFY(!p.CajaHabilitada());
-        QCOMPARE(b.lista.orden, 0);
-        QVERIFY(!b.lista.Practica);
+        QVERIFY(b.sesion.BloqueoTexto);
+        QVERIFY(!b.sesion.CajaHabilitada());
+        QCOMPARE(b.sesion.orden, 0);
+        QVERIFY(!b.sesion.Practica);
         // Closing with nothing typed asks nothing.
         Banco c(6);
         c.Abrir([](frmPruebas& v) { v.close(); });
@@ -729,7 +729,7 @@ private slots:
             QCOMPARE(v.lblPruebaP->text(), "28");
             TeclearTodo(v, b.escritorio);
             QCOMPARE(b.Leer("Lista.rnd"), registro(" 29"));
-            QCOMPARE(b.principal.pruebavel, 29);
+            QCOMPARE(b.sesion.pruebavel, 29);
             teclado::Pulsar(v.txtComposicion[1], Qt::Key_F3);
             QCOMPARE(b.escritorio.mensajes.last().titulo, QStringLiteral("Mecanógrafo/a..."));
             v.sstFichasPrue->setCurrentIndex(0);  // "Volver"
@@ -747,7 +747,7 @@ private slots:
         QCOMPARE(impresas, 1);
         QCOMPARE(b.lista.lblNivelL->text(), "M");
         QCOMPARE(b.Leer("Lista.rnd"), registro(" 29"));
-        QCOMPARE(b.principal.nombreyape, QString());
+        QCOMPARE(b.sesion.nombreyape, QString());
         QCOMPARE(b.principal.lblNivel->text(), "1");
         // Deliberately, EMPEZAR does not load the instructor after a course
         // speed-test session: the speed-test window has closed, nobody is at
@@ -779,9 +779,9 @@ private slots:
         b.principal.sstFichas->setCurrentIndex(1);
         QCOMPARE(examenes, QStringList{"2 superada practica"});
         QCOMPARE(b.Leer("Lista.rnd"), archivo);
-        QVERIFY(!b.lista.Practica);
-        QCOMPARE(b.lista.orden, 0);
-        QCOMPARE(b.principal.pruebavel, 0);
+        QVERIFY(!b.sesion.Practica);
+        QCOMPARE(b.sesion.orden, 0);
+        QCOMPARE(b.sesion.pruebavel, 0);
         QCOMPARE(b.escritorio.terminado, 0);
     }
 };

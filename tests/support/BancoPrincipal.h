@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/VentanasCurso.h"
 #include "course/frmMecanografia.h"
 #include "help/frmAcerca.h"
 #include "help/frmAyuda.h"
@@ -15,10 +16,12 @@ struct BancoPrincipal {
     QTemporaryDir carpeta;
     EscritorioFalso escritorio;
     Contexto ctx{escritorio, carpeta.path()};
+    Sesion& sesion = ctx.sesion;
     frmMecanografia principal{ctx};
+    VentanasCurso ventanas{ctx, principal};
 
     BancoPrincipal() {
-        ctx.principal = &principal;
+        ctx.ventanas = &ventanas;
         escritorio.AlAbrir<frmAcerca>([](frmAcerca& a) { a.cmdAceptar->click(); });
         escritorio.AlAbrir<frmAyuda>([](frmAyuda& a) { a.close(); });
         principal.Cargar();
@@ -27,16 +30,16 @@ struct BancoPrincipal {
 
     // A student at work on a given model line, as the list leaves the window.
     void Empezar(const QString& modelo = QString(), int segundosbarra = 300) {
-        principal.nombreyape = QStringLiteral("Ana Ruiz");
-        principal.Nombre = QStringLiteral("Ana");
-        principal.BloqueoTexto = false;
-        principal.HabilitarCaja(true);
-        principal.BloquearCaja(false);
-        principal.MostrarMenusTrabajo(true);
-        principal.Textos();
-        if (!modelo.isEmpty()) principal.cadena = modelo;
-        principal.segundosbarra = segundosbarra;
-        principal.PonerBarras();
+        sesion.nombreyape = QStringLiteral("Ana Ruiz");
+        sesion.Nombre = QStringLiteral("Ana");
+        sesion.BloqueoTexto = false;
+        sesion.HabilitarCaja(true);
+        sesion.BloquearCaja(false);
+        sesion.MostrarMenusTrabajo(true);
+        sesion.Textos();
+        if (!modelo.isEmpty()) sesion.cadena = modelo;
+        sesion.segundosbarra = segundosbarra;
+        sesion.PonerBarras();
         escritorio.sonidos.clear();
     }
     QWidget* caja() { return principal.txtTexto; }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "course/frmMensajes.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/frmLista.h"
 #include "tests/support/BancoPrincipal.h"
@@ -12,12 +11,10 @@
 // The main window with the instructor and the student list of a run, on the
 // fake desktop in a fresh working folder.
 struct BancoRegistro : BancoPrincipal {
-    frmMensajes mensajes{ctx};
-    frmLista lista{ctx, &principal};
+    frmMensajes& mensajes = ctx.sesion.mensajes;
+    frmLista& lista = ventanas.Lista();
 
     BancoRegistro() {
-        ctx.mensajes = &mensajes;
-        ctx.lista = &lista;
         escritorio.modales.clear();
     }
 

@@ -45,7 +45,7 @@ public:
     void Preparar(const QString& modelo) override {
         auto& p = banco_.principal;
         QVERIFY(QTest::qWaitForWindowExposed(&p));
-        p.HabilitarCaja(false);
+        banco_.sesion.HabilitarCaja(false);
         QDialog lista(&p);
         lista.setModal(true);
         QLineEdit clave(&lista);
@@ -59,9 +59,9 @@ public:
     }
     QWidget* Caja() override { return banco_.principal.txtTexto; }
     QString Texto() override { return banco_.principal.txtTexto->toPlainText(); }
-    int Caracteres() override { return banco_.principal.pulsaciones; }
-    int Pulsaciones() override { return banco_.principal.pulsatotal; }
-    int Errores() override { return banco_.principal.errores; }
+    int Caracteres() override { return banco_.sesion.pulsaciones; }
+    int Pulsaciones() override { return banco_.sesion.pulsatotal; }
+    int Errores() override { return banco_.sesion.errores; }
     QLabel* AvisoMayusculas() override { return banco_.principal.lblAvisoBloqueo; }
     EscritorioFalso& Escritorio() override { return banco_.escritorio; }
 
@@ -77,10 +77,10 @@ public:
     void Preparar(const QString& modelo) override {
         auto& p = banco_.principal;
         QVERIFY(QTest::qWaitForWindowExposed(&p));
-        p.nombreyape = QStringLiteral("Ana Ruiz");
+        banco_.sesion.nombreyape = QStringLiteral("Ana Ruiz");
         pruebas_ = std::make_unique<frmPruebas>(banco_.ctx, &p);
         pruebas_->ColocarTexto(modelo, QStringLiteral("Tema: Teclado."));
-        pruebas_->lblNombreP->setText(p.nombreyape);  // as opening the window for a student does
+        pruebas_->lblNombreP->setText(banco_.sesion.nombreyape);  // as opening the window for a student does
         pruebas_->show();
         QVERIFY(QTest::qWaitForWindowExposed(pruebas_.get()));
     }

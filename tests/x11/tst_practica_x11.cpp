@@ -127,9 +127,9 @@ private slots:
         Teclas({QStringLiteral("Return")});
         QTRY_VERIFY(!m.isVisible());
         QVERIFY(b.escritorio.mensajes.isEmpty());
-        QVERIFY(b.principal.complemen);
+        QVERIFY(b.sesion.complemen);
         const QString esperada = Contenido::LineaComplementaria(4, Contenido::LineasComplementarias(4) - 1);
-        QCOMPARE(b.principal.textocomplementario, QString(esperada).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        QCOMPARE(b.sesion.textocomplementario, QString(esperada).replace(QLatin1Char('&'), QStringLiteral("&&")));
     }
 };
 

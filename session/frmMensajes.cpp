@@ -1,18 +1,17 @@
-#include "course/frmMensajes.h"
+#include "session/frmMensajes.h"
 
 #include "content/Contenido.h"
 #include "course/ReglasCurso.h"
-#include "course/frmMecanografia.h"
-#include "platform/Contexto.h"
 #include "platform/Numeros.h"
+#include "session/Sesion.h"
 
-frmMensajes::frmMensajes(Contexto& contexto) : ctx_(contexto) {
+frmMensajes::frmMensajes(Sesion& sesion) : s_(sesion) {
     Timer1.setInterval(50);
     connect(&Timer1, &QTimer::timeout, this, &frmMensajes::Tick);
 }
 
 void frmMensajes::Cargar() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = s_;
     if (p.superada) {
         posicion = 0;
         Mostrado.clear();
@@ -36,7 +35,7 @@ void frmMensajes::Descargar() {
 }
 
 void frmMensajes::AplicarLimites() {
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = s_;
     if (!p.personal && !p.complemen) {
         if (const auto limites = ReglaNivel(p.nivel)) {
             p.tiempomax = limites->tiempomax;
@@ -54,13 +53,13 @@ void frmMensajes::Tick() {
     ++posicion;
     if (posicion <= Mensaje.size()) Mostrado += Mensaje.at(posicion - 1);
     // The box shows line breaks; the stored message ends its lines with CR LF.
-    ctx_.principal->MostrarEnCaja(QString(Mostrado).remove(QLatin1Char('\r')));
+    s_.MostrarEnCaja(QString(Mostrado).remove(QLatin1Char('\r')));
     if (posicion >= Mensaje.size() + 1) TerminarMensaje();
 }
 
 void frmMensajes::TerminarMensaje() {
     Timer1.stop();
-    frmMecanografia& p = *ctx_.principal;
+    Sesion& p = s_;
     p.noescribir = false;
     if (p.ejercicio == 1) {
         p.menterminado = true;

@@ -4,18 +4,18 @@
 #include <QString>
 #include <QTimer>
 
-struct Contexto;
+class Sesion;
 
 // The instructor: types a level's message, or the next model line, into the
 // main window's typing box one character every 50 ms, and sets the limits of
 // the exercise with the notice that states them. It is never shown; the
-// program keeps one for the whole run and "loads" it when needed.
+// session keeps one for the whole run and "loads" it when needed.
 class frmMensajes : public QObject {
     Q_OBJECT
 public:
-    explicit frmMensajes(Contexto& contexto);
+    explicit frmMensajes(Sesion& sesion);
 
-    // The load step: with the main window's `superada` the typing-out starts
+    // The load step: with the session's `superada` the typing-out starts
     // (a level's message for exercise 1, the model line otherwise); the
     // limits are applied in every case.
     void Cargar();
@@ -31,7 +31,7 @@ public:
     QTimer Timer1;
 
 private:
-    Contexto& ctx_;
+    Sesion& s_;
     QString Mensaje;
     QString Mostrado;
     int posicion = 0;

@@ -1,0 +1,148 @@
+#include "session/Sesion.h"
+
+#include "content/Contenido.h"
+#include "course/ReglasCurso.h"
+#include "platform/Escritorio.h"
+#include "sound/EsquemaSonidos.h"
+
+Sesion::Sesion(Escritorio& escritorio, const QString& carpeta) : escritorio_(escritorio), carpeta_(carpeta) {}
+
+Sesion::~Sesion() = default;
+
+// ---- The chosen student ------------------------------------------------------
+
+void Sesion::Seleccionar(int n, const FichaAlumno* ficha) {
+    orden = n;
+    leida_ = ficha != nullptr;
+    seleccionada_ = ficha ? *ficha : FichaAlumno();
+    LNivel = leida_ ? FichaAlumno::SinBlancos(seleccionada_.FNivel) : QString();
+    LEjercicio = leida_ ? FichaAlumno::SinBlancos(seleccionada_.FEjercicio) : QString();
+    LPrueba = leida_ ? FichaAlumno::SinBlancos(seleccionada_.FPrueba) : QString();
+    LNombre = leida_ ? FichaAlumno::SinBlancos(seleccionada_.FNombre) : QString();
+    LApellidos = leida_ ? FichaAlumno::SinBlancos(seleccionada_.FApellidos) : QString();
+
+    etapa_ = Etapa();
+    if (!leida_ || seleccionada_.Danada()) {
+        etapa_.nivel = etapa_.ejercicio = QStringLiteral("?");
+    } else if (const int prueba = seleccionada_.Prueba(); prueba == FichaAlumno::PruebaMaxima) {
+        const QString mecanografo = QStringLiteral("Mecanógrafo");
+        etapa_ = {mecanografo, QStringLiteral("M"), mecanografo, QStringLiteral("M")};
+    } else if (prueba >= 1) {
+        etapa_ = {QStringLiteral("Nivel"), QStringLiteral("PV"), QStringLiteral("Prueba"), LPrueba};
+    } else {
+        etapa_.nivel = LNivel;
+        etapa_.ejercicio = LEjercicio;
+    }
+    emit alumnoCambiado();
+}
+
+bool Sesion::GrabarProgreso(const CambioProgreso& cambios) {
+    if (orden == 0) return true;
+    const Resultado<void> r = ArchivoAlumnos(carpeta_).GrabarProgreso(orden, seleccionada_, cambios);
+    if (r) return true;
+    emit fallo(QStringLiteral("Lista de alumnos"), r.Error());
+    return false;
+}
+
+void Sesion::PonerEstadoPractica(const QString& nivel, const QString& ejercicio) {
+    estadoPractica_ = true;
+    etapa_ = Etapa();
+    etapa_.nivel = nivel;
+    etapa_.ejercicio = ejercicio;
+    emit alumnoCambiado();
+}
+
+void Sesion::SalirDelEstadoPractica() {
+    estadoPractica_ = false;
+    emit alumnoCambiado();
+}
+
+void Sesion::MostrarCursoCompletado() {
+    etapa_.nivel = QStringLiteral("M");
+    emit alumnoCambiado();
+}
+
+void Sesion::AvisarSinAlumnos(QWidget* padre) {
+    escritorio_.Mensaje(padre, Escritorio::Icono::Informacion, QStringLiteral("Pulsaria"),
+                        QStringLiteral("No hay alumnos en la lista. ") +
+                            QStringLiteral("Debes pulsar en la ficha 'Nuevo alumno' para empezar."));
+}
+
+// ---- The exercise ----------------------------------------------------------------
+
+void Sesion::Textos() {
+    emit lineaEmpezada();
+    const QString ampersand2 = QStringLiteral("&&"), ampersand = QStringLiteral("&");
+    if (personal || complemen) {
+        const QString& texto = personal ? textopersonal : textocomplementario;
+        cadena = QString(texto).replace(ampersand2, ampersand);
+        emit lineaCambiada(false);
+        return;
+    }
+    // Course and free practice; a student in the speed tests takes them in
+    // their own window.
+    if (pruebavel != 0) {
+        emit pruebasPedidas();
+        if (pruebavel != 0) return;
+    }
+    if (superada) {
+        if (++ejercicio > kEjerciciosPorNivel) {
+            ejercicio = 1;
+            ++nivel;
+        }
+        GrabarProgreso(CambioProgreso{nivel, ejercicio, {}});
+    }
+    if (NivelValido(nivel) && EjercicioValido(ejercicio))
+        cadena = Contenido::LineaModelo(nivel, ejercicio);
+    else
+        cadena.clear();  // a damaged record: nothing to type
+    emit lineaCambiada(true);
+    if (superada) {
+        noescribir = true;
+        mensajes.Cargar();
+    }
+    superada = false;
+}
+
+void Sesion::SubrutinaSonidos() {
+    const QString archivo = EsquemaSonidos::ArchivoParaSonido(sonido, SelecSonido, ruido, ruidoer);
+    if (!archivo.isEmpty()) escritorio_.Reproducir(archivo);
+    sonido = 0;
+}
+
+void Sesion::ReiniciarContadores() {
+    pulsaciones = pulsatotal = pulsaenter = errores = 0;
+    PararReloj();
+    tiempotot = QStringLiteral("0");
+    TiempoSuspen = std::chrono::milliseconds(0);
+    motor.ReiniciarMarca();
+    motor.ReiniciarDetalle();
+    emit contadoresReiniciados();
+}
+
+void Sesion::PonerBarras() {
+    emit barrasPuestas();
+    VaciarErrorEnCurso();
+}
+
+void Sesion::VaciarErrorEnCurso() { emit errorEnCursoVaciado(); }
+
+void Sesion::PararReloj() {
+    reloj.Parar();
+    emit relojParado();
+}
+
+void Sesion::HabilitarCaja(bool habilitada) {
+    cajaHabilitada_ = habilitada;
+    emit cajaHabilitadaCambiada(habilitada);
+}
+
+void Sesion::MostrarModo(Modo modo) {
+    modo_ = modo;
+    emit modoCambiado(modo);
+}
+
+void Sesion::ElegirModoSonido(int modo) {
+    SelecSonido = modo;
+    MarcarModoSonido(modo);
+}
