@@ -151,6 +151,11 @@ int main(int argc, char* argv[]) {
     frmMecanografia principal(contexto);
     VentanasCurso ventanas(contexto, principal);
     contexto.ventanas = &ventanas;
+    // Course steps an earlier run could not write are written now, or wait on.
+    if (const auto apartado = contexto.sesion.UsarApartado(ProgresoApartado::RutaPara(carpeta)); !apartado) {
+        escritorio.Pitido();
+        escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Lista de alumnos"), apartado.Error());
+    }
 
     // The players load while the About box is open, so the first key clicks at once.
     QTimer::singleShot(0, [&] { escritorio.PrepararSonidos(EsquemaSonidos::TodosLosArchivos()); });
@@ -158,5 +163,18 @@ int main(int argc, char* argv[]) {
     principal.show();
     const int salida = aplicacion.exec();
     AvisoHistorial::Despedir(contexto);
+    if (const int perdidos = contexto.sesion.Despedir(); perdidos > 0) {
+        const QString ruta = QDir::toNativeSeparators(contexto.sesion.Apartados().Ruta());
+        escritorio.Pitido();
+        escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Lista de alumnos"),
+                           (perdidos == 1 ? QStringLiteral("El progreso de un alumno no se ha podido guardar en la "
+                                                           "lista de alumnos ni apartar en el archivo \"%1\"")
+                                                .arg(ruta)
+                                          : QStringLiteral("El progreso de %1 alumnos no se ha podido guardar en la "
+                                                           "lista de alumnos ni apartar en el archivo \"%2\"")
+                                                .arg(perdidos)
+                                                .arg(ruta)) +
+                               QStringLiteral(", y se pierde al cerrar el programa."));
+    }
     return salida;
 }

@@ -44,14 +44,17 @@ void Despedir(Contexto& ctx) {
     (void)ctx.historial->Vaciar();
     const int perdidos = ctx.historial->Cola().SoloEnMemoria();
     if (perdidos == 0) return;
+    const QString ruta = QDir::toNativeSeparators(ctx.historial->Cola().Ruta());
     ctx.escritorio.Pitido();
     ctx.escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Historial de resultados"),
+                           // QString::arg fills the lowest-numbered marker first.
                            (perdidos == 1 ? QStringLiteral("Un resultado no se ha podido guardar en el historial ni "
-                                                            "apartar en el archivo \"%2\", y se pierde")
+                                                           "apartar en el archivo \"%1\", y se pierde")
+                                                .arg(ruta)
                                           : QStringLiteral("%1 resultados no se han podido guardar en el historial ni "
-                                                           "apartar en el archivo \"%2\", y se pierden"))
-                                   .arg(perdidos)
-                                   .arg(QDir::toNativeSeparators(ctx.historial->Cola().Ruta())) +
+                                                           "apartar en el archivo \"%2\", y se pierden")
+                                                .arg(perdidos)
+                                                .arg(ruta)) +
                                QStringLiteral(" al cerrar el programa. Los progresos del curso sí están guardados en "
                                               "la lista de alumnos."));
 }

@@ -418,17 +418,23 @@ Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
     return cambios.Reemplazar(RutaUltimo(), TextoCuenta(*cuenta - 1), textoAnterior, deUltimo == Lectura::Leido);
 }
 
-Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios) {
+Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios,
+                                               std::chrono::milliseconds espera) {
     if (!EnCurso(cambios.Nivel, 1, FichaAlumno::NivelMaximo) ||
         !EnCurso(cambios.Ejercicio, 1, FichaAlumno::EjercicioMaximo) ||
         !EnCurso(cambios.Prueba, 0, FichaAlumno::PruebaMaxima))
         return Fallo{QStringLiteral("El progreso que se quería grabar en la ficha %1 está fuera del curso; no "
                                     "se ha grabado.")
                          .arg(n)};
-    const CerrojoCarpeta cerrojo(carpeta_, "progreso");
-    if (!cerrojo) return Fallo{cerrojo.Error()};
-    const auto actual = LeerRegistro(n);
-    if (!actual) return Fallo{actual.Error()};
+    // A record that no longer exists or no longer holds this student is a
+    // lasting failure; the folder or its files out of reach may pass.
+    const CerrojoCarpeta cerrojo(carpeta_, "progreso", espera);
+    if (!cerrojo) return Fallo{cerrojo.Error(), true};
+    const auto cuenta = LeerUltimo();
+    if (!cuenta) return Fallo{cuenta.Error(), true};
+    if (auto valido = NumeroValido(n, *cuenta); !valido) return Fallo{valido.Error()};
+    const auto actual = LeerTramo(RutaLista(), (n - 1) * kFicha, kFicha);
+    if (!actual) return Fallo{actual.Error(), true};
     // The record is rewritten from the file, not from the copy taken at
     // selection: a password blanked since then must stay blank.
     if (actual->left(FichaAlumno::FinPersonales) != seleccionada.Bytes().left(FichaAlumno::FinPersonales))
@@ -441,7 +447,9 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
     if (cambios.Ejercicio) ficha.FEjercicio = FichaAlumno::TextoProgreso(*cambios.Ejercicio);
     if (cambios.Prueba) ficha.FPrueba = FichaAlumno::TextoProgreso(*cambios.Prueba);
     Deshacer escritura;
-    return escritura.Escribir(RutaLista(), (n - 1) * kFicha, ficha.Bytes());
+    if (auto escrito = escritura.Escribir(RutaLista(), (n - 1) * kFicha, ficha.Bytes()); !escrito)
+        return Fallo{escrito.Error(), true};
+    return {};
 }
 
 Resultado<bool> ArchivoAlumnos::ComprobarContrasena(int n, const QString& clave) {

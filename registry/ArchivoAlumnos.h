@@ -1,11 +1,13 @@
 #pragma once
 
+#include "registry/CerrojoCarpeta.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Resultado.h"
 
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -68,7 +70,10 @@ public:
     // Stores a course step for record n: only the named progress fields change.
     // `seleccionada` is the record as read when the student was chosen; the
     // write is refused when record n no longer holds that student.
-    Resultado<void> GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios);
+    // `espera`: how long to wait for the folder's lock (a retry in the
+    // background waits briefly). A failure that may pass is Reintentable.
+    Resultado<void> GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios,
+                                   std::chrono::milliseconds espera = CerrojoCarpeta::kEspera);
     // True when the password opens record n. A failure when it cannot be
     // checked: no verifier for the record (Claves.rnd missing, damaged or out
     // of step) or a verifier this program would not have written. Finds the

@@ -5,7 +5,10 @@
 #include "platform/Escritorio.h"
 #include "sound/EsquemaSonidos.h"
 
-Sesion::Sesion(Escritorio& escritorio, const QString& carpeta) : escritorio_(escritorio), carpeta_(carpeta) {}
+Sesion::Sesion(Escritorio& escritorio, const QString& carpeta) : escritorio_(escritorio), carpeta_(carpeta) {
+    reintento_.setInterval(kReintento);
+    connect(&reintento_, &QTimer::timeout, this, [this] { GuardarApartados(); });
+}
 
 Sesion::~Sesion() = default;
 
@@ -38,10 +41,69 @@ void Sesion::Seleccionar(int n, const FichaAlumno* ficha) {
 
 bool Sesion::GrabarProgreso(const CambioProgreso& cambios) {
     if (orden == 0) return true;
-    const Resultado<void> r = ArchivoAlumnos(carpeta_).GrabarProgreso(orden, seleccionada_, cambios);
-    if (r) return true;
-    emit fallo(QStringLiteral("Lista de alumnos"), r.Error());
+    // A step of this student still waiting goes with this one.
+    CambioApartado cambio{orden, seleccionada_.Bytes(), {}};
+    for (const CambioApartado& p : apartado_.Pendientes())
+        if (p.orden == orden) cambio.cambios = p.cambios;
+    if (cambios.Nivel) cambio.cambios.Nivel = cambios.Nivel;
+    if (cambios.Ejercicio) cambio.cambios.Ejercicio = cambios.Ejercicio;
+    if (cambios.Prueba) cambio.cambios.Prueba = cambios.Prueba;
+
+    const Resultado<void> r = ArchivoAlumnos(carpeta_).GrabarProgreso(orden, seleccionada_, cambio.cambios);
+    if (r || !r.Reintentable()) {
+        (void)apartado_.Quitar(orden);
+        if (apartado_.Vacio()) reintento_.stop();
+        if (!r) emit fallo(QStringLiteral("Lista de alumnos"), r.Error());
+        return r.Correcto();
+    }
+    (void)apartado_.Apartar(cambio);
+    reintento_.start();
+    if (!avisadoApartado_) {
+        avisadoApartado_ = true;
+        emit fallo(QStringLiteral("Lista de alumnos"),
+                   r.Error() + QStringLiteral("\n\nTu progreso queda apartado en este ordenador y se guardará en la "
+                                              "lista de alumnos en cuanto se pueda. Puedes seguir trabajando."));
+    }
     return false;
+}
+
+Resultado<void> Sesion::UsarApartado(const QString& ruta) {
+    ProgresoApartado nuevo(ruta);
+    const Resultado<void> cargado = nuevo.Cargar();
+    for (const CambioApartado& c : apartado_.Pendientes()) (void)nuevo.Apartar(c);
+    apartado_ = nuevo;
+    if (!apartado_.Vacio()) {
+        GuardarApartados();
+        if (!apartado_.Vacio()) reintento_.start();
+    }
+    return cargado;
+}
+
+void Sesion::GuardarApartados(std::chrono::milliseconds espera) {
+    const QList<CambioApartado> pendientes = apartado_.Pendientes();
+    for (const CambioApartado& c : pendientes) {
+        const Resultado<void> r =
+            ArchivoAlumnos(carpeta_).GrabarProgreso(c.orden, FichaAlumno::DesdeBytes(c.ficha), c.cambios, espera);
+        if (!r && r.Reintentable()) continue;
+        (void)apartado_.Quitar(c.orden);
+        if (!r)
+            emit fallo(QStringLiteral("Lista de alumnos"),
+                       QStringLiteral("El progreso que quedó apartado para la ficha %1 no se puede guardar y se "
+                                      "pierde: %2")
+                           .arg(c.orden)
+                           .arg(r.Error()));
+    }
+    if (apartado_.Vacio()) {
+        reintento_.stop();
+        avisadoApartado_ = false;
+    }
+}
+
+int Sesion::Despedir() {
+    reintento_.stop();
+    if (apartado_.Vacio()) return 0;
+    GuardarApartados();
+    return apartado_.SoloEnMemoria() ? int(apartado_.Pendientes().size()) : 0;
 }
 
 void Sesion::PonerEstadoPractica(const QString& nivel, const QString& ejercicio) {

@@ -5,10 +5,14 @@
 #include "course/RelojEjercicio.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
+#include "session/ProgresoApartado.h"
 #include "session/frmMensajes.h"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 class Escritorio;
 class QWidget;
@@ -41,9 +45,23 @@ public:
     const FichaAlumno& FichaSeleccionada() const { return seleccionada_; }
     bool FichaLeida() const { return leida_; }
     // Stores a course step for record `orden`, based on the record as read at
-    // selection; a failure is told (the signal fallo). Nothing happens while
-    // nobody is chosen. False when it could not be stored.
+    // selection. Nothing happens while nobody is chosen. False when it could
+    // not be stored: a step that may be stored later (the folder busy far too
+    // long, the disk refusing) is set aside and tried again every
+    // kReintento, told once; any other failure is told (the signal fallo).
     bool GrabarProgreso(const CambioProgreso& cambios);
+    // The file of this account where steps set aside wait; steps left there
+    // by an earlier run are tried at once. A damaged file is reported.
+    Resultado<void> UsarApartado(const QString& ruta);
+    // Tries the steps set aside now; one that can never be stored is told.
+    void GuardarApartados(std::chrono::milliseconds espera = kEsperaReintento);
+    const ProgresoApartado& Apartados() const { return apartado_; }
+    // At the end of the run: a last try; how many steps are lost (kept
+    // neither in the student file nor in the file of this account).
+    int Despedir();
+    static constexpr std::chrono::milliseconds kReintento{30'000};
+    // A retry in the background waits only briefly for the folder's lock.
+    static constexpr std::chrono::milliseconds kEsperaReintento{2'000};
     // The practice state: the list shows `nivel` and `ejercicio` and offers
     // only the start of that practice, until it opens again.
     void PonerEstadoPractica(const QString& nivel, const QString& ejercicio);
@@ -138,6 +156,9 @@ signals:
 private:
     Escritorio& escritorio_;
     QString carpeta_;
+    ProgresoApartado apartado_;
+    QTimer reintento_;
+    bool avisadoApartado_ = false;
     FichaAlumno seleccionada_;  // as read at selection: the base of progress writes
     bool leida_ = false;
     bool estadoPractica_ = false;

@@ -1,5 +1,6 @@
 #include "examiner/frmResulPruebas.h"
 #include "examiner/frmResultados.h"
+#include "history/AvisoHistorial.h"
 #include "history/Historial.h"
 #include "history/LineaTeclasDebiles.h"
 #include "history/MapaCalor.h"
@@ -576,6 +577,33 @@ private slots:
         QCOMPARE(mala.mensajes[0].icono, Icono::Advertencia);
         QCOMPARE(mala.mensajes[0].titulo, "Historial de resultados");
         QVERIFY2(mala.mensajes[0].texto.contains(estado), qPrintable(mala.mensajes[0].texto));
+    }
+
+    // Results that could be kept neither in the history nor in the queue
+    // file are told at the end of the run, naming that file.
+    void perdidosAlCerrar_data() {
+        QTest::addColumn<int>("resultados");
+        QTest::addColumn<QString>("comienzo");
+        QTest::newRow("uno") << 1 << "Un resultado no";
+        QTest::newRow("tres") << 3 << "3 resultados no";
+    }
+    void perdidosAlCerrar() {
+        QFETCH(int, resultados);
+        QFETCH(QString, comienzo);
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1");
+        b.Escribir("Historial.db", QByteArray("no es un historial"));
+        b.Escribir("cuenta", QByteArray("no es una carpeta"));
+        const QString cola = b.Ruta("cuenta/pendientes.json");  // can never be written
+        (void)b.historial.UsarCola(cola);
+        ResultadoHistorial r;
+        r.Nivel = r.Ejercicio = 1;
+        for (int i = 0; i < resultados; ++i)
+            QCOMPARE(b.historial.Entregar(1, b.FichaDe(1), r).estado, Historial::Entrega::SoloEnMemoria);
+        AvisoHistorial::Despedir(b.ctx);
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        const QString texto = b.escritorio.mensajes[0].texto;
+        QVERIFY2(texto.startsWith(comienzo) && texto.contains(QDir::toNativeSeparators(cola)), qPrintable(texto));
     }
 
 private:

@@ -1,0 +1,139 @@
+#include "session/Sesion.h"
+#include "tests/support/Archivos.h"
+#include "tests/support/BancoRegistro.h"
+#include "tests/support/FalloEscritura.h"
+
+#include <QtTest>
+
+namespace {
+
+// A student chosen in the list, as the list leaves the session, with the
+// steps set aside in a file of the test's own "account".
+struct BancoSesion : BancoRegistro {
+    QTemporaryDir cuenta;
+    QString apartado = cuenta.filePath(QStringLiteral("datos/progresos.json"));
+
+    int Elegir(const QString& nombre) {
+        const int n = Alta(nombre, QStringLiteral("Ruiz"), QStringLiteral("clave"));
+        const FichaAlumno ficha = *Archivo().LeerFicha(n);
+        sesion.Seleccionar(n, &ficha);
+        return n;
+    }
+    QString Progreso(int n) {
+        const FichaAlumno f = *Archivo().LeerFicha(n);
+        return FichaAlumno::SinBlancos(f.FNivel) + QLatin1Char('/') + FichaAlumno::SinBlancos(f.FEjercicio);
+    }
+    // A course step whose write to the student file really fails, as a full
+    // disk refuses it; the file of this account still takes it.
+    bool GrabarSinDisco(const CambioProgreso& cambios) {
+        FalloEscritura::Armar(1);
+        const bool grabado = sesion.GrabarProgreso(cambios);
+        FalloEscritura::Desarmar();
+        return grabado;
+    }
+};
+
+}  // namespace
+
+class tst_sesion : public QObject {
+    Q_OBJECT
+private slots:
+    // A step the disk refuses is set aside, told once, joined by the next
+    // step of the same student, and written when the retry finds the disk
+    // back; nothing is written meanwhile and nothing is told again.
+    void progresoApartado() {
+        BancoSesion b;
+        QVERIFY(b.sesion.UsarApartado(b.apartado));
+        const int n = b.Elegir(QStringLiteral("Ana"));
+        const QByteArray antes = b.Leer("Lista.rnd");
+
+        QVERIFY(!b.GrabarSinDisco(CambioProgreso{1, 2, {}}));
+        QCOMPARE(b.Leer("Lista.rnd"), antes);
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QCOMPARE(b.escritorio.mensajes[0].titulo, "Lista de alumnos");
+        QVERIFY2(b.escritorio.mensajes[0].texto.contains(QStringLiteral("queda apartado")),
+                 qPrintable(b.escritorio.mensajes[0].texto));
+        QVERIFY(QFile::exists(b.apartado));
+
+        QVERIFY(!b.GrabarSinDisco(CambioProgreso{1, 3, {}}));
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QCOMPARE(b.sesion.Apartados().Pendientes().size(), 1);
+        QCOMPARE(b.sesion.Apartados().Pendientes()[0].cambios.Ejercicio, 3);
+
+        b.sesion.GuardarApartados();
+        QCOMPARE(b.Progreso(n), "1/3");
+        QVERIFY(b.sesion.Apartados().Vacio());
+        QVERIFY(!QFile::exists(b.apartado));
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+
+        // Told again for the next trouble, since the last one passed.
+        QVERIFY(!b.GrabarSinDisco(CambioProgreso{2, 1, {}}));
+        QCOMPARE(b.escritorio.mensajes.size(), 2);
+        QVERIFY(b.sesion.GrabarProgreso(CambioProgreso{{}, 2, {}}));  // the waiting step goes with it
+        QCOMPARE(b.Progreso(n), "2/2");
+        QVERIFY(!QFile::exists(b.apartado));
+    }
+
+    // Steps an earlier run left in the file of this account are written when
+    // the next run starts; one whose record now holds another student is
+    // lost, and said so, without touching that student.
+    void apartadoDeOtraVez() {
+        BancoSesion antes;
+        QVERIFY(antes.sesion.UsarApartado(antes.apartado));
+        const int ana = antes.Elegir(QStringLiteral("Ana"));
+        const int luis = antes.Elegir(QStringLiteral("Luis"));
+        QVERIFY(!antes.GrabarSinDisco(CambioProgreso{3, 1, {}}));
+        const FichaAlumno fichaAna = *antes.Archivo().LeerFicha(ana);
+        antes.sesion.Seleccionar(ana, &fichaAna);
+        QVERIFY(!antes.GrabarSinDisco(CambioProgreso{2, 2, {}}));
+        QCOMPARE(antes.sesion.Apartados().Pendientes().size(), 2);
+        // Meanwhile Luis's record is taken by another student.
+        QVERIFY(antes.Archivo().BorrarFicha(luis));
+        antes.Alta(QStringLiteral("Eva"), QStringLiteral("Gil"), QStringLiteral("clave"));
+        const QByteArray lista = antes.Leer("Lista.rnd");
+
+        BancoRegistro despues;
+        despues.Escribir("Lista.rnd", lista);
+        despues.Escribir("Ultimo.dat", antes.Leer("Ultimo.dat"));
+        despues.Escribir("Claves.rnd", antes.Leer("Claves.rnd"));
+        const QByteArray evaAntes = despues.Archivo().LeerFicha(luis)->Bytes();
+        QVERIFY(despues.sesion.UsarApartado(antes.apartado));
+        const FichaAlumno a = *despues.Archivo().LeerFicha(ana);
+        QCOMPARE(FichaAlumno::SinBlancos(a.FNivel) + "/" + FichaAlumno::SinBlancos(a.FEjercicio), "2/2");
+        QCOMPARE(despues.Archivo().LeerFicha(luis)->Bytes(), evaAntes);
+        QCOMPARE(despues.escritorio.mensajes.size(), 1);
+        QVERIFY2(despues.escritorio.mensajes[0].texto.contains(QStringLiteral("ficha %1").arg(luis)) &&
+                     despues.escritorio.mensajes[0].texto.contains(QStringLiteral("se pierde")),
+                 qPrintable(despues.escritorio.mensajes[0].texto));
+        QVERIFY(despues.sesion.Apartados().Vacio());
+        QVERIFY(!QFile::exists(antes.apartado));
+    }
+
+    // A step that could be kept neither in the student file nor in the file
+    // of this account is counted as lost at the end of the run; one kept in
+    // the file is not.
+    void perdidoAlCerrar_data() {
+        QTest::addColumn<bool>("conArchivo");
+        QTest::newRow("apartado en su archivo") << true;
+        QTest::newRow("solo en memoria") << false;
+    }
+    void perdidoAlCerrar() {
+        QFETCH(bool, conArchivo);
+        BancoSesion b;
+        if (!conArchivo) {
+            // A path under a regular file: the folder can never be made.
+            prueba::Escribir(b.cuenta.filePath(QStringLiteral("datos")), QByteArray("no es una carpeta"));
+        }
+        QCOMPARE(b.sesion.UsarApartado(b.apartado).Correcto(), conArchivo);  // an unusable path is reported
+        b.Elegir(QStringLiteral("Ana"));
+        QVERIFY(!b.GrabarSinDisco(CambioProgreso{4, 1, {}}));
+        FalloEscritura::Armar(1);  // still no disk at the end
+        const int perdidos = b.sesion.Despedir();
+        FalloEscritura::Desarmar();
+        QCOMPARE(perdidos, conArchivo ? 0 : 1);
+        QCOMPARE(QFile::exists(b.apartado), conArchivo);
+    }
+};
+
+QTEST_MAIN(tst_sesion)
+#include "tst_sesion.moc"
