@@ -93,7 +93,7 @@ void Revisar(QWidget& ventana, const Relaciones& antes) {
         QVERIFY2(antes.fuera.contains(w) || !w->isVisibleTo(&ventana),
                  qPrintable(titulo + QStringLiteral(": se sale ") + Nombre(w)));
     for (const auto& [a, b] : despues.solapes)
-        QVERIFY2(antes.solapes.contains({a, b}) || !a->isVisibleTo(&ventana) || !b->isVisibleTo(&ventana),
+        QVERIFY2(antes.solapes.contains(std::pair(a, b)) || !a->isVisibleTo(&ventana) || !b->isVisibleTo(&ventana),
                  qPrintable(titulo + QStringLiteral(": se tapan ") + Nombre(a) + QStringLiteral(" y ") + Nombre(b)));
 }
 
