@@ -63,10 +63,12 @@ QFont Escalada(QFont fuente, double f) {
 // Containers whose children the window's code places by hand. Qt's own
 // compound widgets (scroll areas, tab bars, spin boxes...) place theirs.
 bool ColocaHijos(const QWidget* w) {
-    const char* clase = w->metaObject()->className();
-    if (clase[0] != 'Q') return true;  // our own widgets
-    return qstrcmp(clase, "QWidget") == 0 || qstrcmp(clase, "QFrame") == 0 || qstrcmp(clase, "QGroupBox") == 0 ||
-           qstrcmp(clase, "QDialog") == 0 || qstrcmp(clase, "QLabel") == 0;
+    // Our own widgets are judged by the Qt class they are made from.
+    const QMetaObject* clase = w->metaObject();
+    while (clase->className()[0] != 'Q' && clase->superClass()) clase = clase->superClass();
+    const char* nombre = clase->className();
+    return qstrcmp(nombre, "QWidget") == 0 || qstrcmp(nombre, "QFrame") == 0 || qstrcmp(nombre, "QGroupBox") == 0 ||
+           qstrcmp(nombre, "QDialog") == 0 || qstrcmp(nombre, "QLabel") == 0;
 }
 
 // The controls laid out by the window's code, each with whether its

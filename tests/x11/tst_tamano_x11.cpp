@@ -32,10 +32,11 @@ namespace {
 // Where a window's code places its controls (Qt's compound widgets place
 // their own parts).
 bool Colocado(const QWidget* w) {
-    const QWidget* padre = w->parentWidget();
-    const char* clase = padre->metaObject()->className();
-    return clase[0] != 'Q' || qstrcmp(clase, "QWidget") == 0 || qstrcmp(clase, "QFrame") == 0 ||
-           qstrcmp(clase, "QDialog") == 0 || qstrcmp(clase, "QLabel") == 0;
+    const QMetaObject* clase = w->parentWidget()->metaObject();
+    while (clase->className()[0] != 'Q' && clase->superClass()) clase = clase->superClass();
+    const char* nombre = clase->className();
+    return qstrcmp(nombre, "QWidget") == 0 || qstrcmp(nombre, "QFrame") == 0 || qstrcmp(nombre, "QDialog") == 0 ||
+           qstrcmp(nombre, "QLabel") == 0 || qstrcmp(nombre, "QGroupBox") == 0;
 }
 
 // Which controls stick out of their parent and which siblings overlap.
