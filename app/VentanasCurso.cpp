@@ -7,6 +7,7 @@
 #include "history/frmProgresos.h"
 #include "history/frmResumenClase.h"
 #include "platform/Contexto.h"
+#include "platform/Escala.h"
 #include "platform/Escritorio.h"
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
@@ -31,7 +32,10 @@ frmLista& VentanasCurso::Lista() {
 
 QWidget* VentanasCurso::Principal() { return &principal_; }
 
-void VentanasCurso::AbrirLista() { Lista().Abrir(); }
+void VentanasCurso::AbrirLista() {
+    escala::Dialogo(&Lista());  // kept between openings: at the factor of now
+    Lista().Abrir();
+}
 
 void VentanasCurso::AbrirNuevo() {
     frmNuevo nuevo(ctx_, &principal_);

@@ -7,6 +7,7 @@
 #include "history/AvisoHistorial.h"
 #include "history/Historial.h"
 #include "platform/Contexto.h"
+#include "platform/Escala.h"
 #include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
 #include "platform/RutaSonido.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
 
 #include <chrono>
@@ -148,6 +150,12 @@ int main(int argc, char* argv[]) {
     RevisarArchivoAlumnos(escritorio, contexto.carpeta);
     PrepararHistorial(historial, contexto.carpeta);
 
+    // The largest zoom at which the main window fits the screen, or the
+    // student's own choice when it still fits.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        escala::PonerFactor(
+            escala::Inicial(frmMecanografia::kTamano, pantalla->availableGeometry().size(), escala::Recordado()));
+    escala::VigilarDialogos();
     frmMecanografia principal(contexto);
     VentanasCurso ventanas(contexto, principal);
     contexto.ventanas = &ventanas;

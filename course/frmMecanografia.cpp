@@ -5,6 +5,7 @@
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
+#include "platform/Escala.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 #include "platform/Fechas.h"
@@ -15,12 +16,15 @@
 #include "session/Ventanas.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 frmMecanografia::frmMecanografia(Contexto& contexto) : ctx_(contexto), s_(contexto.sesion) {
     crearControles();
     crearMenus();
     conectar();
+    Redisponer();
 }
 
 frmMecanografia::~frmMecanografia() = default;
@@ -43,6 +47,12 @@ void frmMecanografia::conectar() {
             OcultarAviso();
             sstFichas->setCurrentIndex(ficha);
         });
+    for (QAction* a : mnuTamano->actions())
+        connect(a, &QAction::triggered, this, [this, a] { ElegirTamano(a->data().toInt()); });
+    connect(mnuTamano, &QMenu::aboutToShow, this, [this] {
+        const int tope = TopeTamano();
+        for (QAction* a : mnuTamano->actions()) a->setEnabled(a->data().toInt() <= tope);
+    });
     // Keys and composed characters reach the engine through one filter; the
     // window's own filter below runs first for the mouse and the notice.
     auto* filtro = new FiltroTecleo(this);
@@ -194,6 +204,7 @@ void frmMecanografia::Clic(Qt::MouseButton boton, QPoint global) {
 // Key down, before the key's characters (if any) reach ProcesarCaracter.
 // Returns false when they must not.
 bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
+    if (evento.modifiers() & Qt::ControlModifier && TeclaTamano(evento)) return false;
     if (!s_.Previsualizar()) return false;  // the box is locked meanwhile: the key goes nowhere
     if (cmdAviso->hasFocus()) OcultarAviso();
     const int clave = evento.key();
@@ -315,7 +326,7 @@ void frmMecanografia::Tick() {
     s_.tiempotot = l.tiempo;
     s_.motor.LiberarTabulador();
     if (l.porcentaje) {
-        shpErrorprovi1->resize(shpErrorprovi1->width(), Tw(*l.porcentaje * 3000 / 100));
+        shpErrorprovi1->resize(shpErrorprovi1->width(), escala::En(this, Tw(*l.porcentaje * 3000 / 100)));
         Label8->setText(ConSigno(*l.porcentaje) + QLatin1Char('%'));
         Label8->setAutoFillBackground(true);
     }
@@ -483,4 +494,74 @@ void frmMecanografia::MarcarModoSonido(int modo) {
     QAction* const entradas[] = {mnuContodossonidos, mnuSinsonidoerror, mnuSinsonidotecla, mnuSinsonidosaltar,
                                  mnuSinsonidos};
     for (int i = 0; i < 5; ++i) entradas[i]->setChecked(i == modo);
+}
+
+// ---- Zoom -------------------------------------------------------------------
+
+// Ctrl++, Ctrl+- and Ctrl+0 change the zoom; they are never typed keys.
+// Alt Gr (Control + Alt on some desktops) types characters, so it is left alone.
+bool frmMecanografia::TeclaTamano(const QKeyEvent& evento) {
+    if (evento.modifiers() & (Qt::AltModifier | Qt::GroupSwitchModifier)) return false;
+    switch (evento.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: ElegirTamano(escala::Vecino(escala::Factor(), +1)); return true;
+    case Qt::Key_Minus: ElegirTamano(escala::Vecino(escala::Factor(), -1)); return true;
+    case Qt::Key_0: ElegirTamano(100); return true;
+    default: return false;
+    }
+}
+
+// A step larger than the screen would cut the window: the largest that fits
+// is taken instead.
+int frmMecanografia::TopeTamano() {
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    return pantalla ? escala::MayorQueCabe(kTamano, pantalla->availableGeometry().size(), 1.0) : escala::kPasos[0];
+}
+
+void frmMecanografia::ElegirTamano(int porcentaje) {
+    porcentaje = std::min(porcentaje, TopeTamano());
+    if (porcentaje != escala::Factor()) {
+        escala::PonerFactor(porcentaje);
+        Redisponer();
+    }
+    escala::Recordar(porcentaje);
+    for (QAction* a : mnuTamano->actions()) a->setChecked(a->data().toInt() == porcentaje);
+}
+
+// The window at the run's factor: that size at least, larger when maximized
+// or stretched (the layout then grows to fill it, centred), and kept on its
+// screen.
+void frmMecanografia::Redisponer() {
+    const double factor = escala::Factor() / 100.0;
+    const QSize propio = escala::Tamano(escala::TamanoBase(this), factor);
+    dispuesta_ = true;
+    setMinimumSize(propio);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    for (QAction* a : mnuTamano->actions()) a->setChecked(a->data().toInt() == escala::Factor());
+    // The pop-up menus are windows of their own: their text follows the zoom too.
+    for (QMenu* menu : {mnuEmergente, mnuSonidos, mnuTamano}) {
+        QFont letra = QApplication::font(menu);
+        if (letra.pointSizeF() > 0) letra.setPointSizeF(letra.pointSizeF() * factor);
+        menu->setFont(letra);
+    }
+    if (isMaximized() || isFullScreen()) {
+        escala::Encajar(this, size(), factor);
+        return;
+    }
+    resize(propio);
+    escala::Encajar(this, propio, factor);
+    if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect zona = pantalla->availableGeometry();
+        QRect sitio = isVisible() ? frameGeometry() : QRect(QPoint(), propio);
+        if (!isVisible() || !zona.contains(sitio)) {
+            sitio.moveCenter(zona.center());
+            move(sitio.topLeft().x() < zona.left() ? zona.left() : sitio.left(),
+                 sitio.top() < zona.top() ? zona.top() : sitio.top());
+        }
+    }
+}
+
+void frmMecanografia::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    if (dispuesta_) escala::Encajar(this, size(), escala::Factor() / 100.0);
 }

@@ -3,6 +3,7 @@
 #include "course/BotonAviso.h"
 #include "course/MarcaPosicion.h"
 #include "course/TecladoPantalla.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSize>
 #include <QTabBar>
 #include <QTimer>
 #include <QWidget>
@@ -67,7 +69,8 @@ public:
     QAction *mnuAceptar = nullptr, *mnuSeparacion1 = nullptr, *mnuEmpezardenuevo = nullptr,
             *mnuSeparacion2 = nullptr, *mnuSeparacion3 = nullptr, *mnuNuevo = nullptr, *mnuSeparacion4 = nullptr,
             *mnuLista = nullptr, *mnuSeparacion5 = nullptr, *mnuAyuda = nullptr, *mnuSeparacion6 = nullptr,
-            *mnuAcerca = nullptr, *mnuSeparacion7 = nullptr, *mnuSalir = nullptr;
+            *mnuAcerca = nullptr, *mnuSeparacion7 = nullptr, *mnuSalir = nullptr, *mnuSeparacion8 = nullptr;
+    QMenu* mnuTamano = nullptr;  // the zoom steps, the current one checked
     QMenu* mnuSonidos = nullptr;
     QAction *mnuContodossonidos = nullptr, *mnuSinsonidoerror = nullptr, *mnuSinsonidotecla = nullptr,
             *mnuSinsonidosaltar = nullptr, *mnuSinsonidos = nullptr, *mnuSeparason = nullptr,
@@ -76,11 +79,18 @@ public:
     QTimer* tmrTiempo = nullptr;
 
     static constexpr int kFichaReposo = 5;
+    // The window's size at 100 %.
+    static constexpr QSize kTamano{Tw(11910), Tw(8520)};
+
+    // Lays the window out at another zoom factor (a step, in percent) and
+    // remembers it for the next start.
+    void ElegirTamano(int porcentaje);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     void crearControles();
@@ -108,6 +118,9 @@ private:
     void OcultarAviso();
     void MostrarMenusTrabajo(bool visibles);
     void MarcarModoSonido(int modo);
+    void Redisponer();
+    bool TeclaTamano(const QKeyEvent& evento);
+    int TopeTamano();
 
     Contexto& ctx_;
     Sesion& s_;
@@ -115,4 +128,5 @@ private:
     int marcaMostrada_ = -1;
     int pulsatotalMostrado_ = -1;
     int erroresMostrados_ = -1;
+    bool dispuesta_ = false;     // laid out at the zoom factor once
 };

@@ -2,13 +2,13 @@
 #include "course/frmMecanografia.h"
 
 #include "platform/Controles.h"
+#include "platform/Escala.h"
 #include "platform/Estilo.h"
 #include "platform/Iconos.h"
 #include "platform/Twips.h"
 #include "sound/EsquemaSonidos.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QActionGroup>
 
 namespace {
 
@@ -37,10 +37,9 @@ QLabel* Vertical(QWidget* padre, QRect r, const QString& palabra, bool lineaVaci
 
 void frmMecanografia::crearControles() {
     setWindowTitle(QStringLiteral("Curso de Mecanografía Pulsaria 2.0 (ejercicios)"));
-    setFixedSize(Tw(11910), Tw(8520));
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+    setFixedSize(kTamano);
+    // Maximized, the layout grows to fill the screen.
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
     QPalette fondo = palette();
@@ -204,6 +203,15 @@ void frmMecanografia::crearMenus() {
     mnuAyuda = mnuEmergente->addAction(QStringLiteral("Ayuda (F1)"));
     mnuSeparacion6 = mnuEmergente->addSeparator();
     mnuAcerca = mnuEmergente->addAction(QStringLiteral("Acerca de..."));
+    mnuSeparacion8 = mnuEmergente->addSeparator();
+    mnuTamano = mnuEmergente->addMenu(QStringLiteral("Tamaño"));
+    auto* pasos = new QActionGroup(mnuTamano);
+    for (int paso : escala::kPasos) {
+        QAction* a = mnuTamano->addAction(QStringLiteral("%1 %").arg(paso));
+        a->setCheckable(true);
+        a->setData(paso);
+        pasos->addAction(a);
+    }
     mnuSeparacion7 = mnuEmergente->addSeparator();
     mnuSalir = mnuEmergente->addAction(QStringLiteral("Salir"));
     MarcarModoSonido(0);

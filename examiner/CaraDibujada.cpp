@@ -8,6 +8,7 @@ CaraDibujada::CaraDibujada(QWidget* padre, Gesto gesto) : QWidget(padre), gesto_
 void CaraDibujada::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(width() / 32.0, height() / 32.0);  // drawn on 32 x 32 units, shown at any zoom
     p.setPen(QPen(Qt::black, 1.5));
     p.setBrush(QColor(255, 220, 0));
     p.drawEllipse(QRectF(1.5, 1.5, 29, 29));

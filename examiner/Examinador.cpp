@@ -4,6 +4,7 @@
 #include "examiner/CaraDibujada.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
+#include "platform/Escala.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -118,7 +119,7 @@ void Examinador::MostrarCifras(int pulsaciones, int errores, int porcentajeMaxim
     Label16->setText(TextoFecha(ctx_.escritorio.Hoy()));
     Label8->setText(ConSigno(c_.minutos) + QStringLiteral(" min.") + ConSigno(c_.segundos) + QStringLiteral(" seg."));
     Label2->setText(errores == 1 ? QStringLiteral("1 error") : ConSigno(errores) + QStringLiteral(" errores"));
-    shpError->resize(Tw(std::min(c_.porcenError, 100) * 50), shpError->height());
+    shpError->resize(escala::En(this, Tw(std::min(c_.porcenError, 100) * 50)), shpError->height());
     Label3->setText(ConSigno(c_.porcenError) + QLatin1Char('%'));
     Label10->setText(ConSigno(c_.precision) + QLatin1Char('%'));
     Label23->setText(ConSigno(porcentajeMaximo) + QLatin1Char('%'));

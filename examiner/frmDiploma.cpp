@@ -52,7 +52,9 @@ void LaminaDiploma::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF todo(rect());
+    // Drawn on the sheet's 100 % units, shown at any zoom.
+    p.scale(width() / qreal(kAncho), height() / qreal(kAlto));
+    const QRectF todo(0, 0, kAncho, kAlto);
     p.fillRect(todo, kPergamino);
 
     // Frame: a broad blue border with a thin gold rule inside it.

@@ -31,55 +31,52 @@ const QColor kFondo(255, 224, 176);
 enum class Dibujo { Cronometro, Hoja, Altavoz, HojaMas, Lapiz };
 
 QIcon Icono(Dibujo dibujo) {
-    QPixmap imagen(40, 40);
-    imagen.fill(Qt::transparent);
-    QPainter p(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2));
-    auto hoja = [&p] {
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(8, 4, 24, 32));
-        for (int y = 11; y <= 29; y += 6) p.drawLine(QPointF(12, y), QPointF(28, y));
-    };
-    switch (dibujo) {
-    case Dibujo::Cronometro:
-        p.setBrush(QColor(255, 255, 0));
-        p.drawEllipse(QRectF(5, 8, 30, 30));
-        p.drawRect(QRectF(17, 2, 6, 5));
-        p.drawLine(QPointF(20, 23), QPointF(20, 12));
-        p.drawLine(QPointF(20, 23), QPointF(28, 27));
-        break;
-    case Dibujo::Hoja:
-        hoja();
-        break;
-    case Dibujo::Altavoz:
-        p.setBrush(QColor(0, 0, 255));
-        p.drawPolygon(QPolygonF({{4, 15}, {11, 15}, {20, 7}, {20, 33}, {11, 25}, {4, 25}}));
-        p.setBrush(Qt::NoBrush);
-        p.drawArc(QRectF(18, 12, 10, 16), -60 * 16, 120 * 16);
-        p.drawArc(QRectF(16, 6, 18, 28), -60 * 16, 120 * 16);
-        break;
-    case Dibujo::HojaMas:
-        hoja();
-        p.setPen(QPen(QColor(0, 160, 0), 4));
-        p.drawLine(QPointF(30, 22), QPointF(30, 36));
-        p.drawLine(QPointF(23, 29), QPointF(37, 29));
-        break;
-    case Dibujo::Lapiz: {
-        QPainterPath lapiz;
-        lapiz.moveTo(8, 32);
-        lapiz.lineTo(11, 24);
-        lapiz.lineTo(29, 6);
-        lapiz.lineTo(34, 11);
-        lapiz.lineTo(16, 29);
-        lapiz.closeSubpath();
-        p.setBrush(QColor(255, 128, 0));
-        p.drawPath(lapiz);
-        p.drawLine(QPointF(6, 36), QPointF(34, 36));
-        break;
-    }
-    }
-    return QIcon(imagen);
+    return IconoDibujado(40, [dibujo](QPainter& p) {
+        p.setPen(QPen(Qt::black, 2));
+        auto hoja = [&p] {
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(8, 4, 24, 32));
+            for (int y = 11; y <= 29; y += 6) p.drawLine(QPointF(12, y), QPointF(28, y));
+        };
+        switch (dibujo) {
+        case Dibujo::Cronometro:
+            p.setBrush(QColor(255, 255, 0));
+            p.drawEllipse(QRectF(5, 8, 30, 30));
+            p.drawRect(QRectF(17, 2, 6, 5));
+            p.drawLine(QPointF(20, 23), QPointF(20, 12));
+            p.drawLine(QPointF(20, 23), QPointF(28, 27));
+            break;
+        case Dibujo::Hoja:
+            hoja();
+            break;
+        case Dibujo::Altavoz:
+            p.setBrush(QColor(0, 0, 255));
+            p.drawPolygon(QPolygonF({{4, 15}, {11, 15}, {20, 7}, {20, 33}, {11, 25}, {4, 25}}));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(18, 12, 10, 16), -60 * 16, 120 * 16);
+            p.drawArc(QRectF(16, 6, 18, 28), -60 * 16, 120 * 16);
+            break;
+        case Dibujo::HojaMas:
+            hoja();
+            p.setPen(QPen(QColor(0, 160, 0), 4));
+            p.drawLine(QPointF(30, 22), QPointF(30, 36));
+            p.drawLine(QPointF(23, 29), QPointF(37, 29));
+            break;
+        case Dibujo::Lapiz: {
+            QPainterPath lapiz;
+            lapiz.moveTo(8, 32);
+            lapiz.lineTo(11, 24);
+            lapiz.lineTo(29, 6);
+            lapiz.lineTo(34, 11);
+            lapiz.lineTo(16, 29);
+            lapiz.closeSubpath();
+            p.setBrush(QColor(255, 128, 0));
+            p.drawPath(lapiz);
+            p.drawLine(QPointF(6, 36), QPointF(34, 36));
+            break;
+        }
+        }
+    });
 }
 
 }  // namespace

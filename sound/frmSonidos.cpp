@@ -2,6 +2,7 @@
 
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
+#include "platform/Iconos.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "platform/Twips.h"
@@ -14,17 +15,14 @@ namespace {
 
 // A small loudspeaker with n waves, so that the twelve buttons differ.
 QIcon IconoAltavoz(const QColor& color, int ondas) {
-    QPixmap imagen(24, 24);
-    imagen.fill(Qt::transparent);
-    QPainter p(&imagen);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    p.setBrush(color);
-    const QPolygonF altavoz({{3, 9}, {7, 9}, {12, 4}, {12, 20}, {7, 15}, {3, 15}});
-    p.drawPolygon(altavoz);
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < ondas; ++i) p.drawArc(QRectF(8 - 2 * i, 7 - 2 * i, 8 + 4 * i, 10 + 4 * i), -45 * 16, 90 * 16);
-    return QIcon(imagen);
+    return IconoDibujado(24, [color, ondas](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setBrush(color);
+        const QPolygonF altavoz({{3, 9}, {7, 9}, {12, 4}, {12, 20}, {7, 15}, {3, 15}});
+        p.drawPolygon(altavoz);
+        p.setBrush(Qt::NoBrush);
+        for (int i = 0; i < ondas; ++i) p.drawArc(QRectF(8 - 2 * i, 7 - 2 * i, 8 + 4 * i, 10 + 4 * i), -45 * 16, 90 * 16);
+    });
 }
 
 }  // namespace

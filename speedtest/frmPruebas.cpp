@@ -5,6 +5,7 @@
 #include "content/Contenido.h"
 #include "course/FiltroTecleo.h"
 #include "course/TecladoPantalla.h"
+#include "platform/Escala.h"
 #include "platform/Contexto.h"
 #include "platform/Controles.h"
 #include "platform/Escritorio.h"
@@ -353,7 +354,7 @@ void frmPruebas::ColocarTexto(const QString& texto, const QString& tema) {
         lblLinea[L]->PonerVisibles(l.visible);
         const int ancho = lblLinea[L]->AnchoVisible();
         lblLinea[L]->resize(ancho, lblLinea[L]->height());
-        txtComposicion[L]->resize(ancho + kHolguraCaja, txtComposicion[L]->height());
+        txtComposicion[L]->resize(ancho + escala::En(this, kHolguraCaja), txtComposicion[L]->height());
         txtComposicion[L]->setMaxLength(std::max(1, l.longitud));
     }
 }
@@ -579,7 +580,7 @@ void frmPruebas::Tick() {
     const MotorPruebas::Lectura l = motor_.Tick(ctx_.escritorio.Transcurrido());
     lblTiempoP->setText(l.tiempo);
     if (l.porcentaje) {
-        shpErrorproviP1->resize(shpErrorproviP1->width(), Tw(30 * std::min(*l.porcentaje, 100)));
+        shpErrorproviP1->resize(shpErrorproviP1->width(), escala::En(this, Tw(30 * std::min(*l.porcentaje, 100))));
         Label9->setText(ConSigno(*l.porcentaje) + QLatin1Char('%'));
         Label9->setAutoFillBackground(true);
     }
