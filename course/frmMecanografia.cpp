@@ -194,6 +194,10 @@ void frmMecanografia::Clic(Qt::MouseButton boton, QPoint global) {
 // Key down, before the key's characters (if any) reach ProcesarCaracter.
 // Returns false when they must not.
 bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
+    if (FiltroTecleo::EsTeclaMenu(evento)) {  // the menu's commands by keyboard; never a keystroke
+        FiltroTecleo::AbrirMenu(mnuEmergente, txtTexto);
+        return false;
+    }
     if (!s_.Previsualizar()) return false;  // the box is locked meanwhile: the key goes nowhere
     if (cmdAviso->hasFocus()) OcultarAviso();
     const int clave = evento.key();
