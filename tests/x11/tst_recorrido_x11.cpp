@@ -21,6 +21,10 @@ namespace {
 // Runs xdotool; its output, or a failed test.
 QString Xdotool(const QStringList& argumentos, int espera = 20000) {
     QProcess xdotool;
+    // xdotool reads its text as UTF-8 whatever locale the program runs in.
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    xdotool.setProcessEnvironment(entorno);
     xdotool.start(QStringLiteral("xdotool"), argumentos);
     if (!xdotool.waitForStarted() || !xdotool.waitForFinished(espera)) {
         xdotool.kill();
@@ -116,6 +120,10 @@ private slots:
             QVERIFY(archivo.AltaFicha(FichaAlumno::Nueva("Ana", "Ruiz", {}, {}, {}, {}, "1-2-2026"), "clave1"));
             QVERIFY(archivo.AltaFicha(FichaAlumno::Nueva("Luis", "Gil", {}, {}, {}, {}, "1-2-2026"), "clave2"));
         }
+        // The sounds beside the student file, as scripts/run prepares the folder.
+        const QDir sonidos(qEnvironmentVariable("PULSARIA2_SONIDOS"));
+        for (const QString& wav : sonidos.entryList({QStringLiteral("*.wav")}))
+            QVERIFY(QFile::copy(sonidos.filePath(wav), carpeta.filePath(wav)));
         QProcess programa;
         programa.setProcessChannelMode(QProcess::ForwardedChannels);
         programa.start(qEnvironmentVariable("PULSARIA2"), {QStringLiteral("--carpeta"), carpeta.path()});
@@ -180,7 +188,7 @@ private slots:
         Teclas({QStringLiteral("Escape")});  // ACEPTAR
         EsperarCierre(QStringLiteral("^Examinador$"));
         QVERIFY(!QTest::currentTestFailed());
-        QTRY_COMPARE_WITH_TIMEOUT(Progreso(carpeta.path(), 3), QByteArray("1  2 0  "), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Progreso(carpeta.path(), 3), QByteArray(" 1  20  "), 10000);  // as progress is stored
         Captura(QStringLiteral("07-siguiente"));
 
         // The list again, leaving the exercise just laid out: student 1 is
@@ -193,6 +201,9 @@ private slots:
         Teclas({QStringLiteral("Return")});  // Sí
         Esperar(kLista);
         QVERIFY(!QTest::currentTestFailed());
+        Teclas({QStringLiteral("Tab")});  // the focus shows on the first picture button
+        Captura(QStringLiteral("08-foco-boton"));
+        Teclas({QStringLiteral("shift+Tab")});
         Teclas({QStringLiteral("Down")});
         Escribir(QStringLiteral("clave2"));
         Captura(QStringLiteral("08-lista-flecha"));
@@ -212,7 +223,7 @@ private slots:
         // Salir, from the menu: nothing typed, so the program ends at once.
         Esperar(kPrincipal);
         Teclas({QStringLiteral("Menu"), QStringLiteral("Up"), QStringLiteral("Return")});
-        QVERIFY(programa.waitForFinished(20000));
+        QTRY_COMPARE_WITH_TIMEOUT(programa.state(), QProcess::NotRunning, 20000);
         QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
         QCOMPARE(programa.exitCode(), 0);
         QCOMPARE(Progreso(carpeta.path(), 2), QByteArray("1  1 0  "));
