@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
 #include <qpa/qwindowsysteminterface.h>
@@ -66,6 +67,10 @@ QString FiltroTecleo::TextoDe(const QKeyEvent& tecla) {
     const Qt::KeyboardModifiers m = tecla.modifiers();
     if ((m & Qt::AltModifier) && !(m & Qt::ControlModifier)) return {};  // an Alt chord, not a character
     return tecla.text();
+}
+
+void FiltroTecleo::AbrirMenu(QMenu* menu, const QWidget* sobre) {
+    menu->popup(sobre->mapToGlobal(QPoint(sobre->width() / 10, sobre->height() / 10)));
 }
 
 void FiltroTecleo::Tecla(QKeyEvent& tecla) {

@@ -2,10 +2,12 @@
 
 #include <QList>
 #include <QObject>
+#include <QKeyEvent>
 #include <QPointer>
 #include <functional>
 
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 // The one road from the keyboard to a typing engine. It turns the real key
@@ -63,6 +65,14 @@ public:
 
     // The characters a key press stands for (empty for keys without one).
     static QString TextoDe(const QKeyEvent& tecla);
+    // The Menu key or Shift+F10: the keyboard's road to a pop-up menu. Such a
+    // key is a command, never a keystroke of the exercise.
+    static bool EsTeclaMenu(const QKeyEvent& tecla) {
+        return tecla.key() == Qt::Key_Menu || (tecla.key() == Qt::Key_F10 && (tecla.modifiers() & Qt::ShiftModifier));
+    }
+    // Opens a pop-up menu near the top left of `sobre` (the typing box), where
+    // the student's eyes are; the arrows and Enter work in it.
+    static void AbrirMenu(QMenu* menu, const QWidget* sobre);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -205,6 +205,10 @@ void frmMecanografia::Clic(Qt::MouseButton boton, QPoint global) {
 // Returns false when they must not.
 bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
     if (evento.modifiers() & Qt::ControlModifier && TeclaTamano(evento)) return false;
+    if (FiltroTecleo::EsTeclaMenu(evento)) {  // the menu's commands by keyboard; never a keystroke
+        FiltroTecleo::AbrirMenu(mnuEmergente, txtTexto);
+        return false;
+    }
     if (!s_.Previsualizar()) return false;  // the box is locked meanwhile: the key goes nowhere
     if (cmdAviso->hasFocus()) OcultarAviso();
     const int clave = evento.key();

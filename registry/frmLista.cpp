@@ -16,6 +16,7 @@
 #include "session/Ventanas.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -97,7 +98,7 @@ void frmLista::crearControles() {
     lstLista->setGeometry(RectTw(240, 240, 4800, 3000));
     lstLista->setFont(FuenteSans(12));
     lstLista->setUniformItemSizes(true);  // thousands of students
-    // Students are chosen with the mouse; the keys always go to the password.
+    // The keys always go to the password; the arrows there move this list.
     lstLista->setFocusPolicy(Qt::NoFocus);
     Colores(lstLista, QPalette::Base, kOliva, QPalette::Text, Qt::white);
 
@@ -142,7 +143,7 @@ void frmLista::crearControles() {
         b->setIcon(Icono(dibujo));
         b->setIconSize(QSize(40, 40));
         b->setToolTip(ayuda);
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // with the focus, Enter presses it
         return b;
     };
     cmdVelocidad = dibujado(Dibujo::Cronometro, RectTw(240, 3480, 900, 900),
@@ -194,6 +195,12 @@ void frmLista::crearControles() {
 
     crearBotonesHistorial();
 
+    // Tab goes from the password box through the buttons, row by row.
+    QWidget* const orden[] = {txtContrasenaL, cmdVelocidad, cmdOtro,      cmdProgresos, cmdSonidosVarios,
+                              cmdResumen,     cmdComplementario, cmdPersonal, comListaSon, cmdCancelar,
+                              cmdFicha,       cmdEmpezar,   picAyuda};
+    for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
+
     // The window sees every key first (F1), and watches clicks on the list and
     // into the password box.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -224,12 +231,15 @@ void frmLista::conectar() {
 
 bool frmLista::eventFilter(QObject* objeto, QEvent* evento) {
     switch (evento->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
+    case QEvent::KeyPress: {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_F1) {
             ayuda::DesdeF1(ctx_, this, tema::Lista, {this, ctx_.ventanas->Principal()});
             return true;
         }
+        if (objeto == txtContrasenaL && MoverSeleccion(*tecla)) return true;
         break;
+    }
     case QEvent::MouseButtonPress:
         if (objeto == txtContrasenaL) txtContrasenaL->clear();
         if (objeto == lstLista->viewport()) txtContrasenaL->setFocus();
@@ -285,7 +295,16 @@ int frmLista::Abrir() {
         }
         lstLista->addItems(lineas);
     }
-    Seleccionar(1);
+    // A student registered in this run is the one to log in next, if the
+    // file still holds it at its place (another copy may have deleted one).
+    int primera = 1;
+    if (p.ordenNuevo > 0 && p.ordenNuevo <= fichas->size()) {
+        const FichaAlumno& f = fichas->at(p.ordenNuevo - 1);
+        if (FichaAlumno::SinBlancos(f.FNombre) + QLatin1Char(' ') + FichaAlumno::SinBlancos(f.FApellidos) == p.nombreNuevo)
+            primera = p.ordenNuevo;
+    }
+    p.ordenNuevo = 0;
+    Seleccionar(primera);
     {
         const QSignalBlocker bloqueo(comListaSon);
         comListaSon->setCurrentIndex(p.SelecSonido);
@@ -348,6 +367,30 @@ void frmLista::Seleccionar(int n) {
     const Resultado<FichaAlumno> ficha = ArchivoAlumnos(ctx_.carpeta).LeerFicha(n);
     ctx_.sesion.Seleccionar(n, ficha ? &*ficha : nullptr);
     if (!ficha) MostrarError(ficha.Error());
+}
+
+// The arrows, the page keys, Home and End in the password box move the
+// selection as a click on the line they reach would; the heading line is
+// never reached. False for the keys that stay the box's own.
+bool frmLista::MoverSeleccion(const QKeyEvent& tecla) {
+    if ((tecla.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !lstLista->isEnabled()) return false;
+    const int alumnos = lstLista->count() - 1;
+    const int fila = lstLista->sizeHintForRow(0);
+    const int pagina = std::max(1, fila > 0 ? lstLista->viewport()->height() / fila - 1 : 1);
+    const int actual = std::clamp(lstLista->currentRow(), 1, std::max(1, alumnos));
+    int destino = actual;
+    switch (tecla.key()) {
+    case Qt::Key_Up: destino = actual - 1; break;
+    case Qt::Key_Down: destino = actual + 1; break;
+    case Qt::Key_PageUp: destino = actual - pagina; break;
+    case Qt::Key_PageDown: destino = actual + pagina; break;
+    case Qt::Key_Home: destino = 1; break;
+    case Qt::Key_End: destino = alumnos; break;
+    default: return false;
+    }
+    destino = std::clamp(destino, 1, std::max(1, alumnos));
+    if (alumnos > 0 && destino != lstLista->currentRow()) Seleccionar(destino);
+    return true;
 }
 
 // The chosen student's place in the course, or the practice state.
@@ -543,7 +586,7 @@ void frmLista::crearBotonesHistorial() {
         b->setIcon(icono);
         b->setIconSize(QSize(36, 36));
         b->setToolTip(ayuda);
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);  // with the focus, Enter presses it
         return b;
     };
     cmdProgresos = boton(IconoProgresos(), 2340, QStringLiteral("AQUÍ PUEDES VER TUS PROGRESOS Y PRACTICAR TUS TECLAS DÉBILES."));

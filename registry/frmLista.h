@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,7 @@ private:
     void conectar();
 
     void Seleccionar(int n);
+    bool MoverSeleccion(const QKeyEvent& tecla);
     void MostrarProgreso();
     // The password check of every button that starts something; false when
     // it refused (and said why).

@@ -41,6 +41,9 @@ void frmNuevo::Guardar() {
         return;
     }
     AvisoHistorial::Alta(ctx_, this, *alta, ficha);
+    ctx_.sesion.ordenNuevo = *alta;
+    ctx_.sesion.nombreNuevo =
+        FichaAlumno::SinBlancos(ficha.FNombre) + QLatin1Char(' ') + FichaAlumno::SinBlancos(ficha.FApellidos);
     // The new student starts at the beginning: the instructor presents level 1.
     Sesion& p = ctx_.sesion;
     p.nivel = p.ejercicio = 1;

@@ -82,6 +82,10 @@ public:
     QString LNivel, LEjercicio, LPrueba;  // the chosen student's progress, as text
     QString LNombre, LApellidos;
     int orden = 0;          // record number; 0 = nobody chosen
+    // The student registered last in this run (record number and "name
+    // surnames"), the one the list selects when it next opens; 0 = none.
+    int ordenNuevo = 0;
+    QString nombreNuevo;
     bool Practica = false;  // a speed test is being practised from the list
 
     // ---- The exercise --------------------------------------------------------

@@ -495,6 +495,10 @@ void frmPruebas::Clic(Qt::MouseButton boton, QPoint global) {
 // Every key down: the clipboard is emptied; the function keys are commands,
 // the others go on to the typing engine as characters.
 bool frmPruebas::TeclaAbajo(const QKeyEvent& tecla) {
+    if (FiltroTecleo::EsTeclaMenu(tecla)) {  // the menu's commands by keyboard; never a keystroke
+        FiltroTecleo::AbrirMenu(mnuEmergenteP, txtComposicion[1]);
+        return false;
+    }
     ctx_.escritorio.VaciarPortapapeles();
     switch (tecla.key()) {
     case Qt::Key_F1: sstFichasPrue->setCurrentIndex(2); return false;

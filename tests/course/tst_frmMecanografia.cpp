@@ -318,6 +318,47 @@ private slots:
         QCOMPARE(b.sesion.pulsatotal, 1);
     }
 
+    // The Menu key and Shift+F10 open the same menu from the typing box, in
+    // the middle of an exercise: no keystroke, no error, nothing in the box,
+    // and (unlike a click) the next key counts. Up, Up, Enter reaches
+    // "Acerca de...".
+    void menuPorTeclado_data() {
+        QTest::addColumn<int>("clave");
+        QTest::addColumn<int>("mods");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuPorTeclado() {
+        QFETCH(int, clave);
+        QFETCH(int, mods);
+        BancoPrincipal b;
+        b.Empezar(kLinea);
+        auto& p = b.principal;
+        Escribir(b.caja(), QStringLiteral("as"));
+        if (mods & Qt::ShiftModifier) Pulsar(b.caja(), Qt::Key_Shift, QString(), Qt::ShiftModifier);
+        Pulsar(b.caja(), Qt::Key(clave), QString(), Qt::KeyboardModifiers(mods));
+        QVERIFY(p.mnuEmergente->isVisible());
+        QVERIFY(p.txtTexto->rect().contains(p.txtTexto->mapFromGlobal(p.mnuEmergente->pos())));
+        QCOMPARE(b.sesion.pulsatotal, 2);
+        QCOMPARE(b.sesion.errores, 0);
+        QCOMPARE(p.txtTexto->toPlainText(), "as");
+        bool acerca = false;
+        b.escritorio.AlAbrir<frmAcerca>([&](frmAcerca& a) {
+            acerca = true;
+            a.cmdAceptar->click();
+        });
+        QTest::keyClick(p.mnuEmergente, Qt::Key_Up);  // from nothing, the last entry: "Salir"
+        QTest::keyClick(p.mnuEmergente, Qt::Key_Up);
+        QCOMPARE(p.mnuEmergente->activeAction(), p.mnuAcerca);
+        QTest::keyClick(p.mnuEmergente, Qt::Key_Return);
+        QVERIFY(acerca);
+        QVERIFY(!p.mnuEmergente->isVisible());
+        Escribir(b.caja(), QStringLiteral("d"));
+        QCOMPARE(b.sesion.pulsatotal, 3);
+        QCOMPARE(b.sesion.errores, 0);
+        QCOMPARE(p.txtTexto->toPlainText(), "asd");
+    }
+
     void bloqueoMayusculas() {
         BancoPrincipal b;
         b.Empezar(kLinea);

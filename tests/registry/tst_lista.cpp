@@ -342,6 +342,124 @@ private slots:
         QCOMPARE(b.lista.txtContrasenaL->text(), QString());  // the password does not outlive the list
     }
 
+    // In the password box the arrows, the page keys, Home and End move the
+    // selection with everything a click does; the box keeps its text and
+    // the focus, and the heading line is never reached.
+    void teclasSeleccion_data() {
+        QTest::addColumn<QList<int>>("teclas");
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<QStringList>("pantalla");  // lblNivelL, lblEjercicioL
+        QTest::newRow("Down") << QList<int>{Qt::Key_Down} << 2 << QStringList{"12", "2"};
+        QTest::newRow("Down Down Up") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 2
+                                      << QStringList{"12", "2"};
+        QTest::newRow("Up on the first") << QList<int>{Qt::Key_Up} << 1 << QStringList{"1", "1"};
+        QTest::newRow("Down x3") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 4
+                                 << QStringList{"M", "M"};
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << 5 << QStringList{"?", "?"};
+        QTest::newRow("End Down") << QList<int>{Qt::Key_End, Qt::Key_Down} << 5 << QStringList{"?", "?"};
+        QTest::newRow("End Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 1 << QStringList{"1", "1"};
+        QTest::newRow("PgDn") << QList<int>{Qt::Key_PageDown} << 5 << QStringList{"?", "?"};
+        QTest::newRow("End PgUp") << QList<int>{Qt::Key_End, Qt::Key_PageUp} << 1 << QStringList{"1", "1"};
+    }
+    void teclasSeleccion() {
+        QFETCH(QList<int>, teclas);
+        QFETCH(int, orden);
+        QFETCH(QStringList, pantalla);
+        BancoLista b;
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            Teclear(l.txtContrasenaL, "abc");
+            for (int t : teclas) QTest::keyClick(l.txtContrasenaL, Qt::Key(t));
+            QCOMPARE(b.sesion.orden, orden);
+            QCOMPARE(l.lstLista->currentRow(), orden);
+            QCOMPARE((QStringList{l.lblNivelL->text(), l.lblEjercicioL->text()}), pantalla);
+            QCOMPARE(l.txtContrasenaL->text(), "abc");
+            QCOMPARE(l.focusWidget(), l.txtContrasenaL);
+            b.escritorio.Cerrar(l);
+        });
+        b.lista.Abrir();
+        QVERIFY(b.escritorio.mensajes.isEmpty());
+    }
+
+    // A student chosen by keys logs in with Enter, as one chosen by a click.
+    void empezarPorTeclado() {
+        BancoLista b;
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            QTest::keyClick(l.txtContrasenaL, Qt::Key_Down);
+            Teclear(l.txtContrasenaL, QStringLiteral("clave2"));
+            QTest::keyClick(l.txtContrasenaL, Qt::Key_Return);
+        });
+        b.lista.Abrir();
+        QCOMPARE(b.sesion.nombreyape, QStringLiteral("Luis Pérez"));
+        QCOMPARE(b.sesion.nivel, 12);
+        QCOMPARE(b.sesion.ejercicio, 2);
+    }
+
+    // Tab goes from the password box through the buttons row by row; with
+    // the focus a picture button takes Enter (the sound button needs no
+    // password), and Esc still cancels.
+    void tabulador() {
+        BancoLista b;
+        QStringList recorrido;
+        bool sonidos = false;
+        b.escritorio.AlAbrir<frmSonidos>([&](frmSonidos& s) {
+            sonidos = true;
+            b.escritorio.Cerrar(s);
+        });
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            const QList<QWidget*> esperado = {l.cmdVelocidad, l.cmdOtro, l.cmdProgresos, l.cmdSonidosVarios,
+                                              l.cmdResumen, l.cmdComplementario, l.cmdPersonal, l.comListaSon,
+                                              l.cmdCancelar, l.cmdFicha, l.cmdEmpezar, l.picAyuda, l.txtContrasenaL};
+            QList<QWidget*> visto;
+            for (int i = 0; i < esperado.size(); ++i) {
+                QTest::keyClick(l.focusWidget(), Qt::Key_Tab);
+                visto << l.focusWidget();
+            }
+            QCOMPARE(visto, esperado);
+            l.cmdSonidosVarios->setFocus();
+            QTest::keyClick(l.cmdSonidosVarios, Qt::Key_Return);
+            QVERIFY(sonidos);
+            QVERIFY(l.isVisible());
+            QTest::keyClick(l.focusWidget(), Qt::Key_Escape);
+            QVERIFY(!l.isVisible());
+        });
+        b.lista.Abrir();
+        QCOMPARE(b.sesion.orden, 0);
+    }
+
+    // A student registered in this run is the one selected at the next
+    // opening only; if another copy has changed the file under that number,
+    // the first student is, as always.
+    void alumnoNuevoSeleccionado_data() {
+        QTest::addColumn<bool>("borradoPorOtraCopia");
+        QTest::addColumn<int>("primera");
+        QTest::newRow("registered") << false << 6;
+        QTest::newRow("file changed meanwhile") << true << 1;
+    }
+    void alumnoNuevoSeleccionado() {
+        QFETCH(bool, borradoPorOtraCopia);
+        QFETCH(int, primera);
+        BancoLista b;
+        b.escritorio.AlAbrir<frmNuevo>([](frmNuevo& v) {
+            Teclear(v.txtNombre, "Sol");
+            Teclear(v.txtApellidos, "Mar");
+            Teclear(v.txtContrasena, "clave6");
+            Teclear(v.txtRepiteContra, "clave6");
+            QTest::keyClick(v.txtRepiteContra, Qt::Key_Return);
+        });
+        b.principal.sstFichas->setCurrentIndex(0);
+        QCOMPARE(b.Leer("Ultimo.dat"), QByteArray(" 6 \r\n"));
+        if (borradoPorOtraCopia) QVERIFY(b.Archivo().BorrarFicha(2));
+        QList<int> elegidos;
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            elegidos << b.sesion.orden;
+            QCOMPARE(l.lstLista->currentRow(), b.sesion.orden);
+            b.escritorio.Cerrar(l);
+        });
+        b.lista.Abrir();
+        b.lista.Abrir();
+        QCOMPARE(elegidos, (QList<int>{primera, 1}));
+    }
+
     // A student file that cannot be trusted: its message, and no list.
     void archivo_ilegible_data() {
         QTest::addColumn<QByteArray>("ultimo");
