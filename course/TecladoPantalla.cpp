@@ -268,6 +268,7 @@ struct TecladoPantalla::Escala {
 };
 
 TecladoPantalla::TecladoPantalla(QWidget* ventana) : QWidget(ventana) {
+    InstalarAccesibilidad();  // before anything here asks for this widget's interface
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Teclado en pantalla"));
     for (const Tecla& t : kTeclas) base_ |= RectMarco(t);
@@ -280,15 +281,16 @@ TecladoPantalla::TecladoPantalla(QWidget* ventana) : QWidget(ventana) {
                 teclaDe_[n] = i;
                 mascara_[n] = Varias(kTeclas[i]);
             }
-    InstalarAccesibilidad();
 }
 
 void TecladoPantalla::Poner(int n, const CarasTeclado::Cara& c) {
     if (n < 1 || n > cara::kCaras) return;
     CarasTeclado::Cara& antes = caras_[n];
     if (antes.marco == c.marco && antes.roja == c.roja && antes.delante == c.delante) return;
-    if (antes.delante != c.delante || c.delante) std::erase(delante_, n);
-    if (c.delante) delante_.push_back(n);  // brought in front of everything, as the last one lit
+    if (mascara_[n]) {
+        std::erase(delante_, n);
+        if (c.delante) delante_.push_back(n);  // brought in front of everything, as the last one lit
+    }
     antes = c;
     update(RectCara(n));
 }
