@@ -9,9 +9,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QWindow>
-#include <QToolTip>
 #include <QPainterPath>
+#include <QToolTip>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -420,15 +421,23 @@ void TecladoPantalla::paintEvent(QPaintEvent* evento) {
     const QRect zona = evento->rect();
     const QPoint origen = base_.topLeft();
     QPainter p(this);
-    p.fillRect(zona, palette().color(backgroundRole()));
-
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kAmarillo);
-    const qreal radio = 4 * e.s;
-    for (const Tecla& t : kTeclas) {
-        const QRect marco = e(RectMarco(t).translated(-origen));
-        if (marco.intersects(zona)) p.drawRoundedRect(QRectF(marco), radio, radio);
+    // A key that changed lies within its face, which covers the background
+    // and its frame: those are painted only where a face does not cover.
+    const bool soloCaras = std::ranges::all_of(evento->region(), [this](const QRect& r) {
+        for (int i = 0; i < Teclas(); ++i)
+            if (RectTecla(i).contains(r)) return true;
+        return false;
+    });
+    if (!soloCaras) {
+        p.fillRect(zona, palette().color(backgroundRole()));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAmarillo);
+        const qreal radio = 4 * e.s;
+        for (const Tecla& t : kTeclas) {
+            const QRect marco = e(RectMarco(t).translated(-origen));
+            if (marco.intersects(zona)) p.drawRoundedRect(QRectF(marco), radio, radio);
+        }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < Teclas(); ++i)
