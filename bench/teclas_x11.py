@@ -8,16 +8,21 @@ in, level 1, Enter after each 55 characters) and the speed-test window (a
 student at speed test 1). Prints each program's own CPU time per keystroke
 (utime + stime from /proc), the X server's, and the ratios to the bare box.
 
-Usage: bench/teclas_x11.py [build folder, default build/release]"""
+Runs at 100 % and with the desktop at 200 % (QT_SCALE_FACTOR=2), each for the
+given number of batches, and prints the median and range of the ratios.
+
+Usage: bench/teclas_x11.py [build folder, default build/release] [batches, default 1]"""
 import glob
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 construccion = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
+LOTES = int(sys.argv[2]) if len(sys.argv) > 2 else 1
 TICKS = os.sysconf("SC_CLK_TCK")
 TECLAS = 300
 LINEA = "asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj"
@@ -71,7 +76,7 @@ def entrar(carpeta):
     xdotool("key", "Return")                      # ACEPTAR of the About box
     ventana = xdotool("search", "--sync", "--name", r"\(ejercicios\)").split()[0]
     time.sleep(0.5)
-    xdotool("mousemove", "--window", ventana, "330", "12", "click", "1")  # tab " Lista de alumnos"
+    xdotool("mousemove", "--window", ventana, str(330 * escala), str(12 * escala), "click", "1")  # tab " Lista de alumnos"
     xdotool("search", "--sync", "--name", "^Lista de alumnos$")
     time.sleep(0.5)
     xdotool("type", "--delay", "30", "clave")
@@ -79,50 +84,75 @@ def entrar(carpeta):
     time.sleep(1.0)
     return programa
 
-lector, escritor = os.pipe()
-xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(escritor), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                        pass_fds=(escritor,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-os.close(escritor)
-with os.fdopen(lector) as f:
-    entorno = dict(os.environ, DISPLAY=":" + f.readline().strip())
-entorno.pop("QT_QPA_PLATFORM", None)
-carpetas = []
-resultados = {}
-try:
-    # The yardstick: a bare QPlainTextEdit.
-    editor = subprocess.Popen([os.path.join(construccion, "bench", "editor_simple")], env=entorno,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    ventana = xdotool("search", "--sync", "--name", "^Editor simple$").split()[0]
-    time.sleep(0.5)
-    xdotool("mousemove", "--window", ventana, "100", "100", "click", "1")
-    resultados["bare QPlainTextEdit"] = medir(editor.pid, teclear_seguido)
-    editor.kill()
+def xvfb_nuevo(pantalla):
+    """Starts an Xvfb of that size; returns it and the environment to reach it."""
+    global xvfb, entorno
+    lector, escritor = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(escritor), "-screen", "0", pantalla + "x24", "-nolisten", "tcp"],
+                            pass_fds=(escritor,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(escritor)
+    with os.fdopen(lector) as f:
+        entorno = dict(os.environ, DISPLAY=":" + f.readline().strip())
+    entorno.pop("QT_QPA_PLATFORM", None)
+    entorno["QT_SCALE_FACTOR"] = str(escala)
 
-    # The exercise window, level 1, exercise 1.
-    carpetas.append(carpeta_con_alumno())
-    programa = entrar(carpetas[-1])
-    resultados["exercise window"] = medir(programa.pid, teclear_lineas)
-    subprocess.run(["import", "-window", "root", "/tmp/pulsaria_teclas_x11.png"], env=entorno)
-    programa.kill()
+def lote(nombre_escala):
+    """One batch at the present scale: the bare box, the exercise window and
+    the speed-test window, each typed the same way."""
+    carpetas = []
+    resultados = {}
+    try:
+        # The yardstick: a bare QPlainTextEdit.
+        editor = subprocess.Popen([os.path.join(construccion, "bench", "editor_simple")], env=entorno,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ventana = xdotool("search", "--sync", "--name", "^Editor simple$").split()[0]
+        time.sleep(0.5)
+        xdotool("mousemove", "--window", ventana, "100", "100", "click", "1")
+        resultados["bare QPlainTextEdit"] = medir(editor.pid, teclear_seguido)
+        editor.kill()
 
-    # The speed-test window, test 1: its requirements first, then the lines
-    # advance by themselves.
-    carpetas.append(carpeta_con_alumno(1))
-    programa = entrar(carpetas[-1])
-    xdotool("search", "--sync", "--name", "^Requisitos$")
-    time.sleep(0.3)
-    xdotool("key", "Return")                      # ACEPTAR of the requirements
-    xdotool("search", "--sync", "--name", r"\(pruebas de velocidad\)")
-    time.sleep(0.5)
-    resultados["speed-test window"] = medir(programa.pid, teclear_seguido)
-    subprocess.run(["import", "-window", "root", "/tmp/pulsaria_pruebas_x11.png"], env=entorno)
-    programa.kill()
+        # The exercise window, level 1, exercise 1.
+        carpetas.append(carpeta_con_alumno())
+        programa = entrar(carpetas[-1])
+        resultados["exercise window"] = medir(programa.pid, teclear_lineas)
+        subprocess.run(["import", "-window", "root", f"/tmp/pulsaria_teclas_x11_{nombre_escala}.png"], env=entorno)
+        programa.kill()
 
+        # The speed-test window, test 1: its requirements first, then the
+        # lines advance by themselves.
+        carpetas.append(carpeta_con_alumno(1))
+        programa = entrar(carpetas[-1])
+        xdotool("search", "--sync", "--name", "^Requisitos$")
+        time.sleep(0.3)
+        xdotool("key", "Return")                      # ACEPTAR of the requirements
+        xdotool("search", "--sync", "--name", r"\(pruebas de velocidad\)")
+        time.sleep(0.5)
+        resultados["speed-test window"] = medir(programa.pid, teclear_seguido)
+        subprocess.run(["import", "-window", "root", f"/tmp/pulsaria_pruebas_x11_{nombre_escala}.png"], env=entorno)
+        programa.kill()
+    finally:
+        for carpeta in carpetas:
+            shutil.rmtree(carpeta, ignore_errors=True)
     base = resultados["bare QPlainTextEdit"][0]
     for nombre, (programa_ms, x_ms, n) in resultados.items():
-        print(f"{nombre}: {n} keystrokes, program CPU {programa_ms:.2f} ms per keystroke "
-              f"({programa_ms / base:.2f} x the bare box), X server {x_ms:.2f} ms")
-finally:
-    xvfb.kill()
-    for carpeta in carpetas:
-        shutil.rmtree(carpeta, ignore_errors=True)
+        print(f"  {nombre}: {n} keystrokes, program CPU {programa_ms:.2f} ms per keystroke "
+              f"({programa_ms / base:.2f} x the bare box), X server {x_ms:.2f} ms", flush=True)
+    return {nombre: r[0] / base for nombre, r in resultados.items() if nombre != "bare QPlainTextEdit"}
+
+# At 100 % and with the desktop at 200 % (QT_SCALE_FACTOR=2 on a screen big
+# enough for the main window at twice its size).
+ESCALAS = [(1, "1280x800"), (2, "2560x1600")]
+razones = {}
+for escala, pantalla in ESCALAS:
+    for n in range(LOTES):
+        xvfb_nuevo(pantalla)
+        try:
+            print(f"{escala * 100} %, batch {n + 1}:", flush=True)
+            for nombre, razon in lote(f"{escala * 100}").items():
+                razones.setdefault((escala, nombre), []).append(razon)
+        finally:
+            xvfb.kill()
+print("Ratios to the bare box (median, range over the batches):")
+for (escala, nombre), valores in razones.items():
+    print(f"  {nombre} at {escala * 100} %: {statistics.median(valores):.2f} "
+          f"({min(valores):.2f} to {max(valores):.2f}, {len(valores)} batches)")

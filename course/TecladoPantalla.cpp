@@ -3,8 +3,16 @@
 #include "platform/Estilo.h"
 #include "platform/Twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
+#include <QToolTip>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -104,53 +112,6 @@ QString Texto(const char16_t* s) { return s ? QString::fromUtf16(s) : QString();
 
 std::span<const TeclaFisica> TeclasFisicas() { return kTeclas; }
 
-CaraTecla::CaraTecla(QWidget* padre, const QColor& fondo, const QColor& letra)
-    : QLabel(padre), fondo_(fondo), letra_(letra) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CaraTecla::Poner(bool marco, bool roja) {
-    if (marco == marco_ && roja == roja_) return;
-    marco_ = marco;
-    roja_ = roja;
-    update();
-}
-
-void CaraTecla::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Fondo());
-    p.setPen(letra_);
-    p.setFont(font());
-    p.drawText(rect().adjusted(2, 0, -1, 0), Qt::AlignVCenter | (text().size() > 3 ? Qt::AlignLeft : Qt::AlignHCenter),
-               text());
-    if (marco_) {
-        p.setPen(QPen(Qt::black, 1));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-}
-
-CaraMultiple::CaraMultiple(QWidget* padre, const QColor& fondo, const QColor& letra, QString arriba,
-                           QString abajo, QString derecha)
-    : QLabel(padre), fondo_(fondo), letra_(letra), arriba_(std::move(arriba)), abajo_(std::move(abajo)),
-      derecha_(std::move(derecha)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CaraMultiple::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), fondo_);
-    p.setPen(letra_);
-    p.setFont(font());
-    const int medio = height() / 2;
-    const int izquierda = width() * 3 / 5;
-    // The diaeresis is drawn as two full stops, as on the key cap.
-    const QString arriba = arriba_ == QStringLiteral("¨") ? QStringLiteral("..") : arriba_;
-    p.drawText(QRect(2, 0, izquierda, medio), Qt::AlignCenter, arriba);
-    p.drawText(QRect(2, medio, izquierda, height() - medio), Qt::AlignCenter, abajo_);
-    if (!derecha_.isEmpty())
-        p.drawText(QRect(izquierda, medio / 2, width() - izquierda, medio), Qt::AlignCenter, derecha_);
-}
-
 Forma::Forma(QWidget* padre, const QColor& relleno, const QColor& borde, int grosor, int radio)
     : QWidget(padre), relleno_(relleno), borde_(borde), grosor_(grosor), radio_(radio) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -175,79 +136,333 @@ void Forma::paintEvent(QPaintEvent*) {
         p.drawRect(r);
 }
 
-Linea::Linea(QWidget* padre, int x1, int y1, int x2, int y2, int grosor, const QColor& color)
-    : QWidget(padre), grosor_(grosor), color_(color) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QPoint a(Tw(x1), Tw(y1)), b(Tw(x2), Tw(y2));
-    const QRect caja = QRect(a, b).normalized().adjusted(-grosor, -grosor, grosor, grosor);
-    setGeometry(caja);
-    a_ = a - caja.topLeft();
-    b_ = b - caja.topLeft();
-}
+namespace {
 
-void Linea::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setPen(QPen(color_, grosor_, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(a_, b_);
-}
+// Where things lie at the window's own size, window pixels.
+QRect RectMarco(const Tecla& t) { return RectTw(t.x - 30, t.y - 30, t.ancho + 60, t.alto + 60); }
+QRect RectCaraTw(const Tecla& t) { return RectTw(t.x, t.y, t.ancho, t.alto); }
+const QRect kUnion = RectTw(10890, 6210, 765, 75);  // closes the two parts of Enter into one L
+const QColor kColorUnion = kOliva;
 
-void TecladoPantalla::ConstruirTeclado(QWidget* v) {
-    // Frames first, so faces lie on them.
-    int marco = 1;
-    for (const Tecla& t : kTeclas) {
-        auto* s = new Forma(v, kAmarillo, QColor(), 0, 4);
-        s->setGeometry(RectTw(t.x - 30, t.y - 30, t.ancho + 60, t.alto + 60));
-        shpTecla[marco++] = s;
+struct Trazo {
+    int x1, y1, x2, y2;
+    QColor color;
+};
+// Home-key marks on F and J, and the staircase between the hands.
+const Trazo kTrazos[] = {
+    {5430, 6690, 5580, 6690, Qt::white}, {7410, 6690, 7560, 6690, Qt::white},
+    {5820, 4770, 5820, 5445, Qt::red},   {5820, 5445, 6150, 5445, Qt::red},
+    {6150, 5445, 6150, 6165, Qt::red},   {6150, 6165, 6480, 6165, Qt::red},
+    {6480, 6165, 6480, 6885, Qt::red},   {6480, 6885, 6810, 6885, Qt::red},
+    {6810, 6885, 6810, 7560, Qt::red},
+};
+constexpr int kGrosorTrazo = 2;
+
+bool Varias(const Tecla& t) { return t.caras[1] != 0 || t.caras[2] != 0; }
+bool EsEnter(const Tecla& t) { return t.caras[0] == cara::kEnter || t.caras[0] == cara::kEnterBajo; }
+
+QColor FondoTecla(const Tecla& t) {
+    const bool especial = t.caras[0] > cara::kEspacio;  // the space bar has its thumb's colour
+    return especial ? kOliva : ColorDedo(Texto(t.consejo));
+}
+QColor LetraSobre(const QColor& fondo) { return fondo == kAmarillo ? QColor(Qt::black) : QColor(Qt::white); }
+
+}  // namespace
+
+namespace {
+
+// A key of the on-screen keyboard as assistive technology sees it: its
+// caption as the name, the finger's tooltip as the description.
+class TeclaAccesible : public QAccessibleInterface {
+public:
+    TeclaAccesible(TecladoPantalla* teclado, int indice) : teclado_(teclado), indice_(indice) {}
+    bool isValid() const override { return teclado_; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return teclado_ ? teclado_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(teclado_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (!teclado_) return {};
+        if (t == QAccessible::Name) return teclado_->NombreTecla(indice_);
+        if (t == QAccessible::Description) return teclado_->ConsejoTecla(indice_);
+        return {};
     }
-    for (const Tecla& t : kTeclas) {
-        const bool especial = t.caras[0] >= 79;
-        const QColor fondo = especial && t.caras[0] != 79 ? kOliva : ColorDedo(Texto(t.consejo));
-        const QColor letra = fondo == kAmarillo ? QColor(Qt::black) : QColor(Qt::white);
-        const QString consejo = Texto(t.consejo);
-        const bool varias = t.caras[1] != 0 || t.caras[2] != 0;
-        for (int i = 0; i < 3; ++i) {
-            const int n = t.caras[i];
-            if (n == 0) continue;
-            auto* c = new CaraTecla(v, fondo, letra);
-            c->setGeometry(RectTw(t.x, t.y, t.ancho, t.alto));
-            const QString signo = Texto(t.signos[i]);
-            const bool palabra = signo.size() > 2;
-            const bool flecha = n == 80 || n == 81 || n == 82 || n == 83 || n == 90;
-            QFont f = FuenteSans(palabra ? 7.5 : 13.5);
-            if (flecha) f.setFamily(QStringLiteral("DejaVu Sans"));
-            c->setFont(f);
-            c->setText(palabra || flecha ? signo : QLatin1Char(' ') + signo);
-            if (!varias) c->setToolTip(consejo);
-            c->setVisible(!varias);  // single-sign faces of a multi-legend key lie behind it
-            lblTecla[n] = c;
-            tieneMascara[n] = varias;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!teclado_) return {};
+        const QRect r = teclado_->RectTecla(indice_);
+        return QRect(teclado_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !teclado_ || !teclado_->isVisible();
+        s.readOnly = true;
+        return s;
+    }
+
+private:
+    QPointer<TecladoPantalla> teclado_;
+    int indice_;
+};
+
+// The keyboard itself: a group whose children are its keys.
+class TecladoAccesible : public QAccessibleWidget {
+public:
+    explicit TecladoAccesible(TecladoPantalla* teclado)
+        : QAccessibleWidget(teclado, QAccessible::Grouping), ids_(teclado->Teclas(), 0) {}
+    ~TecladoAccesible() override {
+        for (QAccessible::Id id : ids_)
+            if (id) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return int(ids_.size()); }
+    QAccessibleInterface* child(int i) const override {
+        if (i < 0 || i >= childCount()) return nullptr;
+        if (!ids_[i])
+            ids_[i] = QAccessible::registerAccessibleInterface(
+                new TeclaAccesible(static_cast<TecladoPantalla*>(widget()), i));
+        return QAccessible::accessibleInterface(ids_[i]);
+    }
+    int indexOfChild(const QAccessibleInterface* hijo) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (ids_[i] && QAccessible::accessibleInterface(ids_[i]) == hijo) return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint punto = widget()->mapFromGlobal(QPoint(x, y));
+        auto* teclado = static_cast<TecladoPantalla*>(widget());
+        for (int i = 0; i < childCount(); ++i)
+            if (teclado->RectTecla(i).contains(punto)) return child(i);
+        return nullptr;
+    }
+
+private:
+    mutable std::vector<QAccessible::Id> ids_;  // registered on first use; 0 = not yet
+};
+
+QAccessibleInterface* FabricaAccesible(const QString& clase, QObject* objeto) {
+    if (clase == QLatin1String("TecladoPantalla") && objeto && objeto->isWidgetType())
+        return new TecladoAccesible(static_cast<TecladoPantalla*>(objeto));
+    return nullptr;
+}
+
+void InstalarAccesibilidad() {
+    static const bool instalada = (QAccessible::installFactory(FabricaAccesible), true);
+    Q_UNUSED(instalada);
+}
+
+}  // namespace
+
+// The factors from the keyboard's own size to its present size.
+struct TecladoPantalla::Escala {
+    qreal x, y, s;
+    QRect operator()(const QRect& r) const {
+        const int l = qRound(r.x() * x), t = qRound(r.y() * y);
+        return QRect(l, t, qRound((r.x() + r.width()) * x) - l, qRound((r.y() + r.height()) * y) - t);
+    }
+    QPoint operator()(QPoint q) const { return QPoint(qRound(q.x() * x), qRound(q.y() * y)); }
+    int operator()(int n) const { return std::max(1, qRound(n * s)); }
+};
+
+TecladoPantalla::TecladoPantalla(QWidget* ventana) : QWidget(ventana) {
+    InstalarAccesibilidad();  // before anything here asks for this widget's interface
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Teclado en pantalla"));
+    for (const Tecla& t : kTeclas) base_ |= RectMarco(t);
+    for (const Trazo& l : kTrazos)
+        base_ |= QRect(QPoint(Tw(l.x1), Tw(l.y1)), QPoint(Tw(l.x2), Tw(l.y2))).normalized().adjusted(-1, -1, 1, 1);
+    setGeometry(base_);
+    for (int i = 0; i < int(std::size(kTeclas)); ++i)
+        for (int n : kTeclas[i].caras)
+            if (n != 0) {
+                teclaDe_[n] = i;
+                mascara_[n] = Varias(kTeclas[i]);
+            }
+}
+
+void TecladoPantalla::Poner(int n, const CarasTeclado::Cara& c) {
+    if (n < 1 || n > cara::kCaras) return;
+    CarasTeclado::Cara& antes = caras_[n];
+    if (antes.marco == c.marco && antes.roja == c.roja && antes.delante == c.delante) return;
+    if (mascara_[n]) {
+        std::erase(delante_, n);
+        if (c.delante) delante_.push_back(n);  // brought in front of everything, as the last one lit
+    }
+    antes = c;
+    update(RectCara(n));
+}
+
+void TecladoPantalla::PonerUnion(bool roja) {
+    if (roja == unionRoja_) return;
+    unionRoja_ = roja;
+    update(RectUnion());
+}
+
+QRect TecladoPantalla::RectUnion() const { return Escalar(kUnion.translated(-base_.topLeft())); }
+
+void TecladoPantalla::PonerEnterLibre(bool libre) { enterLibre_ = libre; }
+
+QColor TecladoPantalla::Fondo(int n) const {
+    return caras_[n].roja ? QColor(Qt::red) : FondoTecla(kTeclas[teclaDe_[n]]);
+}
+
+QColor TecladoPantalla::RellenoUnion() const { return unionRoja_ ? QColor(Qt::red) : kColorUnion; }
+
+QString TecladoPantalla::Consejo(int n) const {
+    if (n < 1 || n > cara::kCaras || mascara_[n]) return {};  // a face of a multi-legend key has none
+    return ConsejoTecla(teclaDe_[n]);
+}
+
+int TecladoPantalla::Teclas() const { return int(std::size(kTeclas)); }
+
+QString TecladoPantalla::ConsejoTecla(int i) const {
+    if (EsEnter(kTeclas[i]))
+        return enterLibre_ ? QStringLiteral("MEÑIQUE. Tecla Enter desbloqueada.")
+                           : QStringLiteral("MEÑIQUE. Tecla Enter bloqueada.");
+    return Texto(kTeclas[i].consejo);
+}
+
+QString TecladoPantalla::NombreTecla(int i) const {
+    QStringList signos;
+    for (const char16_t* s : kTeclas[i].signos)
+        if (s) signos << Texto(s).trimmed();
+    return signos.join(QLatin1Char(' '));
+}
+
+QRect TecladoPantalla::Escalar(const QRect& r) const {
+    return Escala{width() / qreal(base_.width()), height() / qreal(base_.height()), 1}(r);
+}
+
+QRect TecladoPantalla::RectTecla(int i) const { return Escalar(RectCaraTw(kTeclas[i]).translated(-base_.topLeft())); }
+
+QRect TecladoPantalla::RectCara(int n) const { return RectTecla(teclaDe_[n]); }
+
+// The tooltip of what lies on top at the point; a face in front of its
+// multi-legend face has none, nor have the frames and marks.
+QString TecladoPantalla::ConsejoEn(QPoint punto) const {
+    for (auto n = delante_.rbegin(); n != delante_.rend(); ++n)
+        if (RectCara(*n).contains(punto)) return {};
+    for (int i = 0; i < Teclas(); ++i)
+        if (RectTecla(i).contains(punto)) return ConsejoTecla(i);
+    return {};
+}
+
+bool TecladoPantalla::event(QEvent* evento) {
+    if (evento->type() != QEvent::ToolTip) return QWidget::event(evento);
+    auto* ayuda = static_cast<QHelpEvent*>(evento);
+    const QString consejo = ConsejoEn(ayuda->pos());
+    if (consejo.isEmpty()) {
+        QToolTip::hideText();
+        evento->ignore();
+        return true;
+    }
+    QRect zona;
+    for (int i = 0; i < Teclas(); ++i)
+        if (RectTecla(i).contains(ayuda->pos())) zona = RectTecla(i);
+    QToolTip::showText(ayuda->globalPos(), consejo, this, zona);
+    return true;
+}
+
+void TecladoPantalla::PintarCara(QPainter& p, const Escala& e, int n) const {
+    const Tecla& t = kTeclas[teclaDe_[n]];
+    int ranura = 0;
+    while (t.caras[ranura] != n) ++ranura;
+    const QRect r = RectCara(n);
+    p.fillRect(r, Fondo(n));
+    const QString signo = Texto(t.signos[ranura]);
+    const bool palabra = signo.size() > 2;
+    const bool flecha = n == cara::kTabulador || n == cara::kRetroceso || n == cara::kMayusIzq ||
+                        n == cara::kMayusDer || n == cara::kEnterBajo;
+    QFont f = FuenteSans((palabra ? 7.5 : 13.5) * e.s);
+    if (flecha) f.setFamily(QStringLiteral("DejaVu Sans"));
+    const QString texto = palabra || flecha ? signo : QLatin1Char(' ') + signo;
+    p.setFont(f);
+    p.setPen(LetraSobre(FondoTecla(t)));
+    p.drawText(r.adjusted(e(2), 0, -e(1), 0), Qt::AlignVCenter | (texto.size() > 3 ? Qt::AlignLeft : Qt::AlignHCenter),
+               texto);
+    if (caras_[n].marco) {
+        const int g = e(1);
+        p.fillRect(QRect(r.left(), r.top(), r.width(), g), Qt::black);
+        p.fillRect(QRect(r.left(), r.bottom() - g + 1, r.width(), g), Qt::black);
+        p.fillRect(QRect(r.left(), r.top(), g, r.height()), Qt::black);
+        p.fillRect(QRect(r.right() - g + 1, r.top(), g, r.height()), Qt::black);
+    }
+}
+
+// The face of a key with several signs: the shifted sign above, the
+// unshifted one below, the Alt Gr sign to the right.
+void TecladoPantalla::PintarMascara(QPainter& p, const Escala& e, int tecla) const {
+    const Tecla& t = kTeclas[tecla];
+    const QRect r = RectTecla(tecla);
+    const QColor fondo = ColorDedo(Texto(t.consejo));
+    p.fillRect(r, fondo);
+    p.setPen(LetraSobre(fondo));
+    p.setFont(FuenteSans(12 * e.s));
+    const int medio = r.height() / 2;
+    const int izquierda = r.width() * 3 / 5;
+    // The diaeresis is drawn as two full stops, as on the key cap.
+    const QString arriba = t.caras[1] == cara::kDieresis ? QStringLiteral("..") : Texto(t.signos[1]);
+    const QPoint o = r.topLeft();
+    p.drawText(QRect(o + QPoint(e(2), 0), QSize(izquierda, medio)), Qt::AlignCenter, arriba);
+    p.drawText(QRect(o + QPoint(e(2), medio), QSize(izquierda, r.height() - medio)), Qt::AlignCenter,
+               Texto(t.signos[0]));
+    if (t.signos[2])
+        p.drawText(QRect(o + QPoint(izquierda, medio / 2), QSize(r.width() - izquierda, medio)), Qt::AlignCenter,
+                   Texto(t.signos[2]));
+}
+
+void TecladoPantalla::paintEvent(QPaintEvent* evento) {
+    const Escala e{width() / qreal(base_.width()), height() / qreal(base_.height()),
+                   std::min(width() / qreal(base_.width()), height() / qreal(base_.height()))};
+    const QRect zona = evento->rect();
+    const QPoint origen = base_.topLeft();
+    QPainter p(this);
+    // A key that changed lies within its face, which covers the background
+    // and its frame: those are painted only where a face does not cover.
+    const bool soloCaras = std::ranges::all_of(evento->region(), [this](const QRect& r) {
+        for (int i = 0; i < Teclas(); ++i)
+            if (RectTecla(i).contains(r)) return true;
+        return false;
+    });
+    if (!soloCaras) {
+        p.fillRect(zona, palette().color(backgroundRole()));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kAmarillo);
+        const qreal radio = 4 * e.s;
+        for (const Tecla& t : kTeclas) {
+            const QRect marco = e(RectMarco(t).translated(-origen));
+            if (marco.intersects(zona)) p.drawRoundedRect(QRectF(marco), radio, radio);
         }
     }
-    // The joint that closes the two parts of Enter into one L-shaped key.
-    auto* junta = new Forma(v, kOliva, kAzul, 1, 0);
-    junta->setGeometry(RectTw(10890, 6210, 765, 75));
-    shpTecla[62] = junta;
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < Teclas(); ++i)
+        if (!Varias(kTeclas[i]) && RectTecla(i).intersects(zona)) PintarCara(p, e, kTeclas[i].caras[0]);
 
-    int m = 1;
-    for (const Tecla& t : kTeclas) {
-        if (t.caras[1] == 0 && t.caras[2] == 0) continue;
-        const QColor fondo = ColorDedo(Texto(t.consejo));
-        const QColor letra = fondo == kAmarillo ? QColor(Qt::black) : QColor(Qt::white);
-        auto* c = new CaraMultiple(v, fondo, letra, Texto(t.signos[1]), Texto(t.signos[0]), Texto(t.signos[2]));
-        c->setGeometry(RectTw(t.x, t.y, t.ancho, t.alto));
-        c->setFont(FuenteSans(12));
-        c->setToolTip(Texto(t.consejo));
-        lblMascara[m++] = c;
+    const QRect junta = e(kUnion.translated(-origen));
+    if (junta.intersects(zona)) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal g = e(1), m = g / 2;
+        p.setPen(QPen(kAzul, g));
+        p.setBrush(RellenoUnion());
+        p.drawRect(QRectF(junta).adjusted(m, m, -m, -m));
+        p.setRenderHint(QPainter::Antialiasing, false);
     }
 
-    // Home-key marks on F and J, and the staircase between the hands.
-    Line[1] = new Linea(v, 5430, 6690, 5580, 6690, 2, Qt::white);
-    Line[2] = new Linea(v, 7410, 6690, 7560, 6690, 2, Qt::white);
-    const int escalera[][2] = {{5820, 4770}, {5820, 5445}, {6150, 5445}, {6150, 6165},
-                               {6480, 6165}, {6480, 6885}, {6810, 6885}, {6810, 7560}};
-    for (int i = 0; i < 7; ++i)
-        Line[3 + i] = new Linea(v, escalera[i][0], escalera[i][1], escalera[i + 1][0], escalera[i + 1][1], 2,
-                                Qt::red);
+    for (int i = 0; i < Teclas(); ++i)
+        if (Varias(kTeclas[i]) && RectTecla(i).intersects(zona)) PintarMascara(p, e, i);
+
+    for (const Trazo& l : kTrazos) {
+        p.setPen(QPen(l.color, e(kGrosorTrazo), Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(e(QPoint(Tw(l.x1), Tw(l.y1)) - origen), e(QPoint(Tw(l.x2), Tw(l.y2)) - origen));
+    }
+
+    for (int n : delante_)
+        if (RectCara(n).intersects(zona)) PintarCara(p, e, n);
 }
 
 QString SignoCara(int n) {

@@ -1,47 +1,12 @@
 #pragma once
 
+#include "course/CarasTeclado.h"
+
 #include <QColor>
-#include <QLabel>
 #include <QWidget>
 #include <array>
 #include <span>
-
-// A face of a key on the on-screen keyboard: its sign on the finger's
-// colour, framed or red as the keystroke engine leaves it.
-class CaraTecla : public QLabel {
-    Q_OBJECT
-public:
-    CaraTecla(QWidget* padre, const QColor& fondo, const QColor& letra);
-    void Poner(bool marco, bool roja);
-    bool Marco() const { return marco_; }
-    bool Roja() const { return roja_; }
-    QColor Fondo() const { return roja_ ? QColor(Qt::red) : fondo_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QColor fondo_;
-    QColor letra_;
-    bool marco_ = false;
-    bool roja_ = false;
-};
-
-// The face of a key with several signs: the shifted sign above, the
-// unshifted one below, the Alt Gr sign to the right.
-class CaraMultiple : public QLabel {
-    Q_OBJECT
-public:
-    CaraMultiple(QWidget* padre, const QColor& fondo, const QColor& letra, QString arriba, QString abajo,
-                 QString derecha);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QColor fondo_, letra_;
-    QString arriba_, abajo_, derecha_;
-};
+#include <vector>
 
 // A rounded shape: filled, with an optional border.
 class Forma : public QWidget {
@@ -57,21 +22,6 @@ protected:
 private:
     QColor relleno_, borde_;
     int grosor_, radio_;
-};
-
-// A straight line between two points given in twips of the parent.
-class Linea : public QWidget {
-    Q_OBJECT
-public:
-    Linea(QWidget* padre, int x1, int y1, int x2, int y2, int grosor, const QColor& color);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QPoint a_, b_;
-    int grosor_;
-    QColor color_;
 };
 
 // One physical key of the on-screen keyboard: its place in twips of the main
@@ -96,17 +46,59 @@ QColor ColorDedo(const QString& consejo);
 // is no face.
 QString SignoCara(int n);
 
-// The controls of the on-screen keyboard, numbered as the course counts them:
-// faces 1..90, multi-legend faces 1..21, key frames 1..62 (62 is the joint of
-// the two parts of Enter), home-key marks Line1, Line2 and the red staircase
-// Line3..Line9 between the hands.
-struct TecladoPantalla {
-    std::array<CaraTecla*, 91> lblTecla{};
-    std::array<CaraMultiple*, 22> lblMascara{};
-    std::array<Forma*, 63> shpTecla{};
-    std::array<bool, 91> tieneMascara{};  // the face lies behind a multi-legend face
-    std::array<Linea*, 10> Line{};        // Line[1]..Line[9]
+// The on-screen keyboard of the main window, painted as one widget: key
+// frames, faces (numbered 1..90 as the engine counts them), the multi-legend
+// faces that cover the single faces of their key, the joint of the two parts
+// of Enter, the home-key marks and the red staircase between the hands. Every
+// size is taken from the widget's own size, so it stays sharp at any size.
+// Only the keys that change are repainted.
+class TecladoPantalla : public QWidget {
+    Q_OBJECT
+public:
+    // Lays itself on the window at its place.
+    explicit TecladoPantalla(QWidget* ventana);
 
-    // Builds every key on the window at its place.
-    void ConstruirTeclado(QWidget* ventana);
+    // How the engine leaves face n: framed, red, in front of its key's
+    // multi-legend face.
+    void Poner(int n, const CarasTeclado::Cara& cara);
+    // The joint of Enter red while Enter is refused; the Enter tooltip.
+    void PonerUnion(bool roja);
+    void PonerEnterLibre(bool libre);
+
+    bool Marco(int n) const { return caras_[n].marco; }
+    bool Roja(int n) const { return caras_[n].roja; }
+    // A face is seen unless it lies behind its key's multi-legend face.
+    bool Visible(int n) const { return !mascara_[n] || caras_[n].delante; }
+    bool TieneMascara(int n) const { return mascara_[n]; }
+    QColor Fondo(int n) const;
+    QColor RellenoUnion() const;
+    // The tooltip the mouse finds on face n's key, as it shows now.
+    QString Consejo(int n) const;
+    // Face n's key, in this widget's coordinates at its present size.
+    QRect RectCara(int n) const;
+    QRect RectUnion() const;
+    // The keys, as TeclasFisicas() lists them, for accessibility.
+    int Teclas() const;
+    QRect RectTecla(int i) const;
+    QString NombreTecla(int i) const;
+    QString ConsejoTecla(int i) const;
+
+protected:
+    bool event(QEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
+
+private:
+    struct Escala;
+    QString ConsejoEn(QPoint punto) const;
+    QRect Escalar(const QRect& r) const;
+    void PintarCara(QPainter& p, const Escala& e, int n) const;
+    void PintarMascara(QPainter& p, const Escala& e, int tecla) const;
+
+    QRect base_;  // this widget's rectangle at its own size, window pixels
+    std::array<CarasTeclado::Cara, 91> caras_{};
+    std::array<bool, 91> mascara_{};  // the face lies behind a multi-legend face
+    std::array<int, 91> teclaDe_{};   // face -> index in TeclasFisicas()
+    std::vector<int> delante_;        // masked faces in front, the last on top
+    bool unionRoja_ = false;
+    bool enterLibre_ = false;
 };

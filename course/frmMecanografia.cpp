@@ -286,23 +286,12 @@ void frmMecanografia::SoltarTecla() {
 
 // Mirrors the engine's state on the controls; only what changed is touched.
 void frmMecanografia::Mostrar() {
-    s_.motor.Caras().Aplicar(
-        [this](int n, const CarasTeclado::Cara& c) {
-            CaraTecla* cara = lblTecla[n];
-            cara->Poner(c.marco, c.roja);
-            if (tieneMascara[n]) {
-                cara->setVisible(c.delante);
-                if (c.delante) cara->raise();
-            }
-        },
-        [this] {
-            const CarasTeclado& caras = s_.motor.Caras();
-            shpTecla[62]->Rellenar(caras.UnionRoja() ? QColor(Qt::red) : estilo::kOliva);
-            const QString consejo = caras.EnterLibre() ? QStringLiteral("MEÑIQUE. Tecla Enter desbloqueada.")
-                                                       : QStringLiteral("MEÑIQUE. Tecla Enter bloqueada.");
-            lblTecla[89]->setToolTip(consejo);
-            lblTecla[90]->setToolTip(consejo);
-        });
+    s_.motor.Caras().Aplicar([this](int n, const CarasTeclado::Cara& c) { teclado->Poner(n, c); },
+                             [this] {
+                                 const CarasTeclado& caras = s_.motor.Caras();
+                                 teclado->PonerUnion(caras.UnionRoja());
+                                 teclado->PonerEnterLibre(caras.EnterLibre());
+                             });
     if (s_.pulsatotal != pulsatotalMostrado_) {
         pulsatotalMostrado_ = s_.pulsatotal;
         lblPulsaciones->setText(QString::number(s_.pulsatotal));

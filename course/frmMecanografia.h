@@ -24,7 +24,7 @@ class QKeyEvent;
 // clock and bars, and the tab strip that serves as the command bar. The
 // exercise it shows is the session's: keys go to the session's engine, and
 // the session's signals say what to show.
-class frmMecanografia : public QWidget, public TecladoPantalla {
+class frmMecanografia : public QWidget {
     Q_OBJECT
 public:
     explicit frmMecanografia(Contexto& contexto);
@@ -63,6 +63,7 @@ public:
     QLabel* lblModelo2 = nullptr;
     BotonAviso* cmdAviso = nullptr;
     QLabel* lblAvisoBloqueo = nullptr;
+    TecladoPantalla* teclado = nullptr;
     QLabel *txtCursoNor = nullptr, *txtRepeticion = nullptr, *txtPerson = nullptr, *txtComplemen = nullptr;
 
     QMenu* mnuEmergente = nullptr;

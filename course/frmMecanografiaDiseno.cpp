@@ -152,7 +152,7 @@ void frmMecanografia::crearControles() {
     txtComplemen = Vertical(this, RectTw(1650, 5160, 225, 3165), QStringLiteral("COMPLEMENTO"), false);
     for (QLabel* l : {txtRepeticion, txtPerson, txtComplemen}) l->hide();
 
-    ConstruirTeclado(this);
+    teclado = new TecladoPantalla(this);
 
     cmdAviso = new BotonAviso(this);
     cmdAviso->setGeometry(RectTw(5520, 1920, 2625, 1395));

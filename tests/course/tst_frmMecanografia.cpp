@@ -163,19 +163,19 @@ private slots:
             QKeyEvent abajo(QEvent::KeyPress, teclado::ClaveDe(caracter[0]), Qt::NoModifier, caracter);
             QApplication::sendEvent(b.caja(), &abajo);
         }
-        QVERIFY(p.lblTecla[cara]->Marco());
-        QVERIFY(p.lblTecla[cara]->isVisible());
+        QVERIFY(p.teclado->Marco(cara));
+        QVERIFY(p.teclado->Visible(cara));
         if (muerta) {
-            QVERIFY(p.lblTecla[muerta]->Marco());
-            QVERIFY(p.lblTecla[muerta]->isVisible());
+            QVERIFY(p.teclado->Marco(muerta));
+            QVERIFY(p.teclado->Visible(muerta));
         }
         QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
         QApplication::sendEvent(b.caja(), &arriba);
-        QVERIFY(!p.lblTecla[cara]->Marco());
-        QCOMPARE(p.lblTecla[cara]->isVisible(), !p.tieneMascara[cara]);
+        QVERIFY(!p.teclado->Marco(cara));
+        QCOMPARE(p.teclado->Visible(cara), !p.teclado->TieneMascara(cara));
         if (muerta) {
-            QVERIFY(!p.lblTecla[muerta]->Marco());
-            QVERIFY(!p.lblTecla[muerta]->isVisible());
+            QVERIFY(!p.teclado->Marco(muerta));
+            QVERIFY(!p.teclado->Visible(muerta));
         }
     }
 
@@ -186,20 +186,20 @@ private slots:
         b.Empezar(kLinea);
         auto& p = b.principal;
         Escribir(b.caja(), kLinea.left(54));
-        QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
+        QCOMPARE(p.teclado->Consejo(89), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(b.caja(), &enter);
         QCOMPARE(b.sesion.pulsaciones, 54);
         QCOMPARE(b.sesion.pulsaenter, 0);
-        QVERIFY(p.lblTecla[89]->Roja() && p.lblTecla[90]->Roja());
-        QCOMPARE(p.shpTecla[62]->Relleno(), QColor(Qt::red));
+        QVERIFY(p.teclado->Roja(89) && p.teclado->Roja(90));
+        QCOMPARE(p.teclado->RellenoUnion(), QColor(Qt::red));
         QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(b.caja(), &suelta);
-        QVERIFY(!p.lblTecla[89]->Roja());
-        QCOMPARE(p.shpTecla[62]->Relleno(), QColor(128, 128, 0));
+        QVERIFY(!p.teclado->Roja(89));
+        QCOMPARE(p.teclado->RellenoUnion(), QColor(128, 128, 0));
 
         Escribir(b.caja(), kLinea.mid(54, 1));
-        QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter desbloqueada."));
+        QCOMPARE(p.teclado->Consejo(89), QStringLiteral("MEÑIQUE. Tecla Enter desbloqueada."));
         QCOMPARE(b.sesion.pulsatotal, 55);
         Escribir(b.caja(), QStringLiteral("x"));  // a complete line accepts only Enter
         QCOMPARE(b.sesion.pulsatotal, 55);
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(b.sesion.pulsaciones, 0);
         QCOMPARE(b.sesion.errores, 0);
         QCOMPARE(b.escritorio.sonidos, QStringList{"Retorno.wav"});
-        QCOMPARE(p.lblTecla[89]->toolTip(), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
+        QCOMPARE(p.teclado->Consejo(89), QStringLiteral("MEÑIQUE. Tecla Enter bloqueada."));
         QCOMPARE(p.lblSenal1->text(), QStringLiteral("¯"));
         QCOMPARE(p.txtTexto->toPlainText(), kLinea + "\n");
         Escribir(b.caja(), QStringLiteral("a"));  // compared with the first character again
@@ -265,7 +265,7 @@ private slots:
 
         QKeyEvent alt(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
         QApplication::sendEvent(b.caja(), &alt);
-        QVERIFY(b.principal.lblTecla[87]->Marco());
+        QVERIFY(b.principal.teclado->Marco(87));
         QCOMPARE(b.sesion.pulsaciones, 0);
         QCOMPARE(b.principal.txtTexto->toPlainText(), QString());
         Pulsar(b.caja(), Qt::Key_2, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
@@ -280,11 +280,11 @@ private slots:
         b.Empezar(kLinea);
         QKeyEvent abajo(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         QApplication::sendEvent(b.caja(), &abajo);
-        QVERIFY(b.principal.lblTecla[81]->Roja());
+        QVERIFY(b.principal.teclado->Roja(81));
         QVERIFY(b.principal.tmrTiempo->isActive());  // the first key starts the clock although refused
         QKeyEvent arriba(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
         QApplication::sendEvent(b.caja(), &arriba);
-        QVERIFY(!b.principal.lblTecla[81]->Roja());
+        QVERIFY(!b.principal.teclado->Roja(81));
     }
 
     // A click into the box consumes the next key.

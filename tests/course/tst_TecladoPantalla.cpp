@@ -1,0 +1,144 @@
+#include "course/TecladoPantalla.h"
+#include "platform/Estilo.h"
+
+#include <QAccessible>
+#include <QPaintEvent>
+#include <QtTest>
+
+namespace {
+
+// A keyboard on a window of the main window's colour, shown offscreen.
+struct Banco {
+    QWidget ventana;
+    TecladoPantalla* teclado;
+    Banco() : teclado(new TecladoPantalla(&ventana)) {
+        QPalette fondo = ventana.palette();
+        fondo.setColor(QPalette::Window, estilo::kNaranjaClaro);
+        ventana.setPalette(fondo);
+        ventana.resize(teclado->geometry().bottomRight().x() + 10, teclado->geometry().bottomRight().y() + 10);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    }
+};
+
+CarasTeclado::Cara Marcada(bool roja = false, bool delante = false) { return {true, roja, delante}; }
+
+// Records the rectangles the keyboard is asked to repaint.
+struct Pintados : QObject {
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) region |= static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+}  // namespace
+
+class tst_TecladoPantalla : public QObject {
+    Q_OBJECT
+private slots:
+    // Frame, red and the face in front show at every size, with borders that
+    // grow with it.
+    void caraPintada_data() {
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<int>("cara");
+        QTest::addColumn<bool>("roja");
+        QTest::newRow("A at 100 %") << 1.0 << 33 << false;
+        QTest::newRow("Backspace red at 100 %") << 1.0 << 81 << true;
+        QTest::newRow("@ in front at 200 %") << 2.0 << 32 << false;
+        QTest::newRow("Enter red at 300 %") << 3.0 << 89 << true;
+        QTest::newRow("space at 75 %") << 0.75 << 79 << false;
+    }
+    void caraPintada() {
+        QFETCH(double, factor);
+        QFETCH(int, cara);
+        QFETCH(bool, roja);
+        Banco b;
+        auto* t = b.teclado;
+        const QRect antes = t->RectCara(cara);
+        b.ventana.resize(b.ventana.size() * factor);
+        t->resize(t->size() * factor);
+        const QRect r = t->RectCara(cara);
+        QVERIFY(qAbs(r.width() - antes.width() * factor) <= 1 && qAbs(r.left() - antes.left() * factor) <= 1);
+        t->Poner(cara, Marcada(roja, t->TieneMascara(cara)));
+        QVERIFY(t->Visible(cara));
+        const QImage imagen = t->grab().toImage();
+        const int borde = std::max(1, qRound(factor));
+        for (int i = 0; i < borde; ++i) {
+            QCOMPARE(imagen.pixelColor(r.left() + i, r.center().y()), QColor(Qt::black));
+            QCOMPARE(imagen.pixelColor(r.center().x(), r.bottom() - i), QColor(Qt::black));
+        }
+        const QColor dentro = imagen.pixelColor(r.left() + borde, r.bottom() - borde);
+        QCOMPARE(dentro, t->Fondo(cara));
+        QCOMPARE(dentro == QColor(Qt::red), roja);
+    }
+
+    // A masked face comes out in front and goes back behind its key's
+    // multi-legend face, which shows its several signs again.
+    void mascara() {
+        Banco b;
+        auto* t = b.teclado;
+        QVERIFY(t->TieneMascara(17) && !t->Visible(17));
+        const QImage tapada = t->grab(t->RectCara(17)).toImage();
+        t->Poner(17, Marcada(false, true));
+        QVERIFY(t->Visible(17));
+        QVERIFY(t->grab(t->RectCara(17)).toImage() != tapada);
+        t->Poner(17, {});
+        QVERIFY(!t->Visible(17));
+        QCOMPARE(t->grab(t->RectCara(17)).toImage(), tapada);
+    }
+
+    // Only the keys that changed are repainted.
+    void repintaSoloLoCambiado() {
+        Banco b;
+        auto* t = b.teclado;
+        Pintados pintados;
+        t->installEventFilter(&pintados);
+        QApplication::processEvents();
+        pintados.region = {};
+        t->Poner(33, Marcada());
+        t->Poner(89, Marcada(true));
+        t->PonerUnion(true);
+        QTRY_VERIFY(!pintados.region.isEmpty());
+        const QRegion esperada = QRegion(t->RectCara(33)) | t->RectCara(89) | t->RectUnion();
+        QCOMPARE(pintados.region.subtracted(esperada), QRegion());
+        QCOMPARE(t->RellenoUnion(), QColor(Qt::red));
+    }
+
+    // Every key is a child of the keyboard for assistive technology, named by
+    // its caption(s), at its place on the screen.
+    void accesible_data() {
+        QTest::addColumn<int>("cara");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("descripcion");
+        QTest::newRow("letter") << 33 << "A" << "MEÑIQUE";
+        QTest::newRow("three signs") << 17 << "1 ! |" << "MEÑIQUE";
+        QTest::newRow("word") << 84 << "Bloq. May." << "MEÑIQUE. Tecla bloqueada.";
+        QTest::newRow("space") << 79 << "Barra espaciadora"
+                               << "PULGAR IZQUIERDO O DERECHO, DEPENDIENDO DE LA ÚLTIMA MANO UTILIZADA";
+        QTest::newRow("Enter") << 89 << "Enter" << "MEÑIQUE. Tecla Enter bloqueada.";
+    }
+    void accesible() {
+        QFETCH(int, cara);
+        QFETCH(QString, nombre);
+        QFETCH(QString, descripcion);
+        Banco b;
+        QAccessibleInterface* teclado = QAccessible::queryAccessibleInterface(b.teclado);
+        QVERIFY(teclado);
+        QCOMPARE(teclado->childCount(), int(TeclasFisicas().size()));
+        const QRect r = b.teclado->RectCara(cara);
+        const QRect enPantalla(b.teclado->mapToGlobal(r.topLeft()), r.size());
+        QAccessibleInterface* tecla = teclado->childAt(enPantalla.center().x(), enPantalla.center().y());
+        QVERIFY(tecla);
+        QCOMPARE(tecla->text(QAccessible::Name), nombre);
+        QCOMPARE(tecla->text(QAccessible::Description), descripcion);
+        QCOMPARE(tecla->rect(), enPantalla);
+        QCOMPARE(tecla->role(), QAccessible::StaticText);
+        QCOMPARE(tecla->parent(), teclado);
+        QCOMPARE(teclado->child(teclado->indexOfChild(tecla)), tecla);
+        QVERIFY(!tecla->state().invisible);
+    }
+};
+
+QTEST_MAIN(tst_TecladoPantalla)
+#include "tst_TecladoPantalla.moc"
