@@ -181,6 +181,17 @@ void frmMecanografia::crearMenus() {
     mnuEmergente = new QMenu(this);
     mnuAceptar = mnuEmergente->addAction(QStringLiteral("OPCIONES"));
     mnuSeparacion1 = mnuEmergente->addSeparator();
+    // The window size first, so that the course's own entries keep their
+    // places counted from the end ("Salir", "Acerca de...", ...).
+    mnuTamano = mnuEmergente->addMenu(QStringLiteral("Tamaño"));
+    auto* pasos = new QActionGroup(mnuTamano);
+    for (int paso : escala::kPasos) {
+        QAction* a = mnuTamano->addAction(QStringLiteral("%1 %").arg(paso));
+        a->setCheckable(true);
+        a->setData(paso);
+        pasos->addAction(a);
+    }
+    mnuSeparacion8 = mnuEmergente->addSeparator();
     mnuEmpezardenuevo = mnuEmergente->addAction(QStringLiteral("Empezar de nuevo (F4)"));
     mnuSeparacion2 = mnuEmergente->addSeparator();
     mnuSonidos = mnuEmergente->addMenu(QStringLiteral("Sonidos"));
@@ -203,15 +214,6 @@ void frmMecanografia::crearMenus() {
     mnuAyuda = mnuEmergente->addAction(QStringLiteral("Ayuda (F1)"));
     mnuSeparacion6 = mnuEmergente->addSeparator();
     mnuAcerca = mnuEmergente->addAction(QStringLiteral("Acerca de..."));
-    mnuSeparacion8 = mnuEmergente->addSeparator();
-    mnuTamano = mnuEmergente->addMenu(QStringLiteral("Tamaño"));
-    auto* pasos = new QActionGroup(mnuTamano);
-    for (int paso : escala::kPasos) {
-        QAction* a = mnuTamano->addAction(QStringLiteral("%1 %").arg(paso));
-        a->setCheckable(true);
-        a->setData(paso);
-        pasos->addAction(a);
-    }
     mnuSeparacion7 = mnuEmergente->addSeparator();
     mnuSalir = mnuEmergente->addAction(QStringLiteral("Salir"));
     MarcarModoSonido(0);
