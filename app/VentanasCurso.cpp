@@ -17,6 +17,13 @@
 #include "sound/frmSonidos.h"
 #include "speedtest/frmPruebas.h"
 
+// A window of the course, run modally until it closes.
+template <typename Ventana, typename... Argumentos>
+void VentanasCurso::Modal(Argumentos&&... argumentos) {
+    Ventana ventana(ctx_, std::forward<Argumentos>(argumentos)...);
+    ctx_.escritorio.EjecutarModal(ventana);
+}
+
 VentanasCurso::VentanasCurso(Contexto& contexto, frmMecanografia& principal)
     : ctx_(contexto), principal_(principal) {}
 
@@ -37,54 +44,29 @@ void VentanasCurso::AbrirLista() {
     Lista().Abrir();
 }
 
-void VentanasCurso::AbrirNuevo() {
-    frmNuevo nuevo(ctx_, &principal_);
-    ctx_.escritorio.EjecutarModal(nuevo);
-}
+void VentanasCurso::AbrirNuevo() { Modal<frmNuevo>(&principal_); }
 
-void VentanasCurso::AbrirResultados() {
-    frmResultados examinador(ctx_, &principal_);
-    ctx_.escritorio.EjecutarModal(examinador);
-}
+void VentanasCurso::AbrirResultados() { Modal<frmResultados>(&principal_); }
 
 void VentanasCurso::AbrirPruebas() {
     frmPruebas pruebas(ctx_, &principal_);
     pruebas.Abrir();
 }
 
-void VentanasCurso::AbrirResultadosPruebas(VentanaPruebas& pruebas) {
-    frmResulPruebas examinador(ctx_, pruebas);
-    ctx_.escritorio.EjecutarModal(examinador);
-}
+void VentanasCurso::AbrirResultadosPruebas(VentanaPruebas& pruebas) { Modal<frmResulPruebas>(pruebas); }
 
-void VentanasCurso::AbrirAcerca(QWidget* padre) {
-    frmAcerca acerca(ctx_, padre);
-    ctx_.escritorio.EjecutarModal(acerca);
-}
+void VentanasCurso::AbrirAcerca(QWidget* padre) { Modal<frmAcerca>(padre); }
 
-void VentanasCurso::AbrirSonidos(QWidget* padre) {
-    frmSonidos sonidos(ctx_, padre);
-    ctx_.escritorio.EjecutarModal(sonidos);
-}
+void VentanasCurso::AbrirSonidos(QWidget* padre) { Modal<frmSonidos>(padre); }
 
-void VentanasCurso::AbrirOtro(QWidget* padre) {
-    frmOtro otro(ctx_, padre);
-    ctx_.escritorio.EjecutarModal(otro);
-}
+void VentanasCurso::AbrirOtro(QWidget* padre) { Modal<frmOtro>(padre); }
 
-void VentanasCurso::AbrirComplementario(QWidget* padre) {
-    frmModelos modelos(ctx_, padre);
-    ctx_.escritorio.EjecutarModal(modelos);
-}
+void VentanasCurso::AbrirComplementario(QWidget* padre) { Modal<frmModelos>(padre); }
 
-void VentanasCurso::AbrirPersonal(QWidget* padre) {
-    frmPersonal personal(ctx_, padre);
-    ctx_.escritorio.EjecutarModal(personal);
-}
+void VentanasCurso::AbrirPersonal(QWidget* padre) { Modal<frmPersonal>(padre); }
 
 void VentanasCurso::AbrirProgresos(QWidget* padre) {
-    frmProgresos progresos(ctx_, padre, ctx_.sesion.orden, ctx_.sesion.FichaSeleccionada());
-    ctx_.escritorio.EjecutarModal(progresos);
+    Modal<frmProgresos>(padre, ctx_.sesion.orden, ctx_.sesion.FichaSeleccionada());
 }
 
 void VentanasCurso::AbrirResumenClase(QWidget* padre) {

@@ -35,6 +35,9 @@ public:
     void AbrirResumenClase(QWidget* padre) override;
 
 private:
+    template <typename Ventana, typename... Argumentos>
+    void Modal(Argumentos&&... argumentos);
+
     Contexto& ctx_;
     frmMecanografia& principal_;
     frmLista* lista_ = nullptr;

@@ -1,15 +1,9 @@
 #include "history/ColaHistorial.h"
 
-#include "platform/EscrituraSegura.h"
+#include "registry/ArchivoCuenta.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
 
 namespace {
 
@@ -66,27 +60,16 @@ PendienteHistorial DeJson(const QJsonObject& o) {
 ColaHistorial::ColaHistorial(QString ruta) : ruta_(std::move(ruta)) {}
 
 QString ColaHistorial::RutaPara(const QString& carpeta) {
-    const QByteArray huella =
-        QCryptographicHash::hash(QFile::encodeName(QDir(carpeta).absolutePath()), QCryptographicHash::Sha256).toHex();
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("resultados-pendientes-%1.json").arg(QString::fromLatin1(huella.left(16))));
+    return ArchivoCuenta::RutaPara(QStringLiteral("resultados-pendientes"), carpeta);
 }
 
 Resultado<void> ColaHistorial::Cargar() {
     if (ruta_.isEmpty()) return {};
-    using EscrituraSegura::Lectura;
-    QByteArray datos;
-    const Lectura lectura = EscrituraSegura::LeerEntero(ruta_, kMaximoArchivo, &datos);
-    if (lectura == Lectura::Falta) return {};
-    if (lectura != Lectura::Leido) return Fallo{EscrituraSegura::ExplicarLectura(lectura, ruta_)};
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(datos, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return Fallo{QStringLiteral("El archivo \"%1\", con los resultados que faltaban por guardar en el historial, "
-                                    "está dañado; no se ha modificado.")
-                         .arg(QDir::toNativeSeparators(ruta_))};
+    const Resultado<QJsonArray> lista = ArchivoCuenta::Leer(
+        ruta_, kMaximoArchivo, QStringLiteral("los resultados que faltaban por guardar en el historial"));
+    if (!lista) return Fallo{lista.Error()};
     QList<PendienteHistorial> leidos;
-    for (const QJsonValue& v : doc.array()) leidos.append(DeJson(v.toObject()));
+    for (const QJsonValue& v : *lista) leidos.append(DeJson(v.toObject()));
     pendientes_ = leidos + pendientes_;
     return {};
 }
@@ -96,24 +79,11 @@ Resultado<void> ColaHistorial::Grabar() {
         soloEnMemoria_ = int(pendientes_.size());
         return {};
     }
-    QString error;
-    bool grabado;
-    if (pendientes_.isEmpty()) {
-        grabado = QFile::remove(ruta_) || !QFile::exists(ruta_);
-        if (!grabado) error = QStringLiteral("No se puede borrar el archivo \"%1\".").arg(QDir::toNativeSeparators(ruta_));
-    } else {
-        QJsonArray lista;
-        for (const PendienteHistorial& p : pendientes_) lista.append(AJson(p));
-        QDir().mkpath(QFileInfo(ruta_).absolutePath());
-        grabado = EscrituraSegura::Reemplazar(ruta_, QJsonDocument(lista).toJson(QJsonDocument::Compact), &error,
-                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    if (!grabado) {
-        soloEnMemoria_ = int(pendientes_.size());
-        return Fallo{error};
-    }
-    soloEnMemoria_ = 0;
-    return {};
+    QJsonArray lista;
+    for (const PendienteHistorial& p : pendientes_) lista.append(AJson(p));
+    const Resultado<void> grabado = ArchivoCuenta::Grabar(ruta_, lista);
+    soloEnMemoria_ = grabado ? 0 : int(pendientes_.size());
+    return grabado;
 }
 
 Resultado<void> ColaHistorial::Anadir(const PendienteHistorial& pendiente) {

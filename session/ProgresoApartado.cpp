@@ -1,15 +1,11 @@
 #include "session/ProgresoApartado.h"
 
-#include "platform/EscrituraSegura.h"
+#include "registry/ArchivoCuenta.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,32 +38,19 @@ CambioApartado DeJson(const QJsonObject& o) {
 ProgresoApartado::ProgresoApartado(QString ruta) : ruta_(std::move(ruta)) {}
 
 QString ProgresoApartado::RutaPara(const QString& carpeta) {
-    const QByteArray huella =
-        QCryptographicHash::hash(QFile::encodeName(QDir(carpeta).absolutePath()), QCryptographicHash::Sha256).toHex();
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("progresos-pendientes-%1.json").arg(QString::fromLatin1(huella.left(16))));
+    return ArchivoCuenta::RutaPara(QStringLiteral("progresos-pendientes"), carpeta);
 }
 
 Resultado<void> ProgresoApartado::Cargar() {
     if (ruta_.isEmpty()) return {};
-    using EscrituraSegura::Lectura;
-    QByteArray datos;
-    const Lectura lectura = EscrituraSegura::LeerEntero(ruta_, kMaximoArchivo, &datos);
-    if (lectura == Lectura::Falta) return {};
-    if (lectura != Lectura::Leido) return Fallo{EscrituraSegura::ExplicarLectura(lectura, ruta_)};
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(datos, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isArray())
-        return Fallo{QStringLiteral("El archivo \"%1\", con los progresos que faltaban por guardar en la lista de "
-                                    "alumnos, está dañado; no se ha modificado.")
-                         .arg(QDir::toNativeSeparators(ruta_))};
-    for (const QJsonValue& v : doc.array()) {
+    const Resultado<QJsonArray> lista = ArchivoCuenta::Leer(
+        ruta_, kMaximoArchivo, QStringLiteral("los progresos que faltaban por guardar en la lista de alumnos"));
+    if (!lista) return Fallo{lista.Error()};
+    for (const QJsonValue& v : *lista) {
         const CambioApartado c = DeJson(v.toObject());
-        if (c.orden < 1) continue;
-        bool unido = false;
-        for (CambioApartado& p : pendientes_)
-            if (p.orden == c.orden) unido = true;  // a step of this run is newer
-        if (!unido) pendientes_.append(c);
+        const bool deEstaVez = std::any_of(pendientes_.cbegin(), pendientes_.cend(),
+                                           [&c](const CambioApartado& p) { return p.orden == c.orden; });
+        if (c.orden >= 1 && !deEstaVez) pendientes_.append(c);  // a step of this run is newer
     }
     return {};
 }
@@ -98,19 +81,9 @@ Resultado<void> ProgresoApartado::Grabar() {
         soloEnMemoria_ = !pendientes_.isEmpty();
         return {};
     }
-    QString error;
-    bool grabado;
-    if (pendientes_.isEmpty()) {
-        grabado = QFile::remove(ruta_) || !QFile::exists(ruta_);
-        if (!grabado) error = QStringLiteral("No se puede borrar el archivo \"%1\".").arg(QDir::toNativeSeparators(ruta_));
-    } else {
-        QJsonArray lista;
-        for (const CambioApartado& c : pendientes_) lista.append(AJson(c));
-        QDir().mkpath(QFileInfo(ruta_).absolutePath());
-        grabado = EscrituraSegura::Reemplazar(ruta_, QJsonDocument(lista).toJson(QJsonDocument::Compact), &error,
-                                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
+    QJsonArray lista;
+    for (const CambioApartado& c : pendientes_) lista.append(AJson(c));
+    const Resultado<void> grabado = ArchivoCuenta::Grabar(ruta_, lista);
     soloEnMemoria_ = !grabado && !pendientes_.isEmpty();
-    if (!grabado) return Fallo{error};
-    return {};
+    return grabado;
 }
