@@ -372,6 +372,7 @@ void frmMecanografia::TeclaF2() {
     s_.menterminado = false;
     s_.BloqueoTexto = false;
     s_.BloquearCaja(false);
+    s_.anuncios.Decir(Anuncios::Clase::Linea, s_.cadena);
 }
 
 int frmMecanografia::TemaAyuda() {

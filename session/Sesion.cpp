@@ -139,6 +139,7 @@ void Sesion::Textos() {
         const QString& texto = personal ? textopersonal : textocomplementario;
         cadena = QString(texto).replace(ampersand2, ampersand);
         emit lineaCambiada(false);
+        anuncios.Decir(Anuncios::Clase::Linea, cadena);
         return;
     }
     // Course and free practice; a student in the speed tests takes them in
@@ -161,7 +162,9 @@ void Sesion::Textos() {
     emit lineaCambiada(true);
     if (superada) {
         noescribir = true;
-        mensajes.Cargar();
+        mensajes.Cargar();  // says the message or the line once it is written out
+    } else {
+        anuncios.Decir(Anuncios::Clase::Linea, cadena);
     }
     superada = false;
 }

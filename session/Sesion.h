@@ -5,6 +5,7 @@
 #include "course/RelojEjercicio.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
+#include "session/Anuncios.h"
 #include "session/ProgresoApartado.h"
 #include "session/frmMensajes.h"
 
@@ -134,6 +135,7 @@ public:
     MotorTeclas motor{*this};
     RelojEjercicio reloj;
     frmMensajes mensajes{*this};  // the instructor
+    Anuncios anuncios;            // what is said to the student as it happens
 
 signals:
     void fallo(const QString& titulo, const QString& texto);  // told over the main window

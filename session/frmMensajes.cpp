@@ -64,7 +64,9 @@ void frmMensajes::TerminarMensaje() {
     if (p.ejercicio == 1) {
         p.menterminado = true;
         p.BloquearCaja(true);
+        p.anuncios.Decir(Anuncios::Clase::Mensaje, QString(Mensaje).remove(QLatin1Char('\r')));
     } else {
+        p.anuncios.Decir(Anuncios::Clase::Linea, p.cadena);
         p.MostrarEnCaja(QString());
         p.BloqueoTexto = false;
         p.BloquearCaja(false);

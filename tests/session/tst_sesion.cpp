@@ -1,3 +1,4 @@
+#include "content/Contenido.h"
 #include "session/Sesion.h"
 #include "tests/support/Archivos.h"
 #include "tests/support/BancoRegistro.h"
@@ -112,6 +113,42 @@ private slots:
     // A step that could be kept neither in the student file nor in the file
     // of this account is counted as lost at the end of the run; one kept in
     // the file is not.
+    // What the student is told when a line can be typed: a line shown again
+    // at once; a passed line once the instructor has written out the next;
+    // a new level's message once written out, and no line meanwhile.
+    void anuncioDeLinea_data() {
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<int>("ejercicio");
+        QTest::addColumn<bool>("superada");
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("repetida") << 2 << 2 << false << int(Anuncios::Clase::Linea) << Contenido::LineaModelo(2, 2);
+        QTest::newRow("siguiente") << 2 << 2 << true << int(Anuncios::Clase::Linea) << Contenido::LineaModelo(2, 3);
+        QTest::newRow("nivel nuevo") << 2 << 3 << true << int(Anuncios::Clase::Mensaje)
+                                     << QString(Contenido::MensajeNivel(3)).remove(QLatin1Char('\r'));
+    }
+    void anuncioDeLinea() {
+        QFETCH(int, nivel);
+        QFETCH(int, ejercicio);
+        QFETCH(bool, superada);
+        QFETCH(int, clase);
+        QFETCH(QString, texto);
+        BancoSesion b;
+        Sesion& s = b.sesion;
+        s.nivel = nivel;
+        s.ejercicio = ejercicio;
+        s.superada = superada;
+        QSignalSpy dicho(&s.anuncios, &Anuncios::dicho);
+        s.Textos();
+        if (superada) {
+            QCOMPARE(dicho.size(), 0);  // nothing while the instructor writes
+            for (int i = 0; i < 100000 && s.mensajes.Escribiendo(); ++i) s.mensajes.Tick();
+        }
+        QCOMPARE(dicho.size(), 1);
+        QCOMPARE(dicho[0][0].value<Anuncios::Clase>(), Anuncios::Clase(clase));
+        QCOMPARE(dicho[0][1].toString(), texto);
+    }
+
     void perdidoAlCerrar_data() {
         QTest::addColumn<bool>("conArchivo");
         QTest::newRow("apartado en su archivo") << true;
