@@ -6,7 +6,7 @@ Types 300 characters with xdotool at about 30 ms per character into: a bare
 QPlainTextEdit (bench/editor_simple), the exercise window (a student logged
 in, level 1, Enter after each 55 characters) and the speed-test window (a
 student at speed test 1). Prints each program's own CPU time per keystroke
-(utime + stime from /proc), the X server's, and the ratios to the bare box.
+(the scheduler's run time of all its threads, /proc/PID/task/*/schedstat), the X server's, and the ratios to the bare box.
 
 Runs at 100 % and with the desktop at 200 % (QT_SCALE_FACTOR=2), each for the
 given number of batches, and prints the median and range of the ratios.
@@ -23,14 +23,21 @@ import time
 
 construccion = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/release")
 LOTES = int(sys.argv[2]) if len(sys.argv) > 2 else 1
-TICKS = os.sysconf("SC_CLK_TCK")
 TECLAS = 300
 LINEA = "asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj asdfgf nlkjhj"
 
 def cpu(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        campos = f.read().rsplit(")", 1)[1].split()
-    return (int(campos[11]) + int(campos[12])) / TICKS  # utime + stime, seconds
+    """CPU seconds the process has run so far, all its threads, to the
+    nanosecond (the scheduler's own count; utime and stime move in ticks of
+    10 ms, too coarse for 300 keys)."""
+    total = 0
+    for tarea in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(tarea) as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], env=entorno, check=True, capture_output=True, text=True).stdout

@@ -1,15 +1,31 @@
 #include "course/MarcaPosicion.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
-void MarcaPosicion::paintEvent(QPaintEvent*) {
+MarcaPosicion::MarcaPosicion(QWidget* padre) : QWidget(padre) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // paints its whole rectangle itself
+}
+
+void MarcaPosicion::PonerColumna(int columna) {
+    if (columna == columna_) return;
+    update(Barra(columna_));
+    columna_ = columna;
+    update(Barra(columna_));
+}
+
+// The bar under a column: the width of "¯" less a pixel each side, at the
+// blanks' advance (the model line's font is fixed-pitch).
+QRect MarcaPosicion::Barra(int columna) const {
+    const QFontMetricsF m(font());
+    const int x = qRound(m.horizontalAdvance(QLatin1Char(' ')) * columna) + 1;
+    return QRect(x, 1, qRound(m.horizontalAdvance(kMarca)) - 2, 2);
+}
+
+void MarcaPosicion::paintEvent(QPaintEvent* evento) {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Window));
-    const QString t = text();
-    const int columna = t.indexOf(kMarca);
-    if (columna < 0) return;
-    const QFontMetrics m(font());
-    const int x = m.horizontalAdvance(t.left(columna)) + 1;
-    p.fillRect(QRect(x, 1, m.horizontalAdvance(kMarca) - 2, 2), Qt::black);
+    p.fillRect(evento->rect(), palette().color(QPalette::Window));
+    const QRect barra = Barra(columna_);
+    if (barra.intersects(evento->rect())) p.fillRect(barra, Qt::black);
 }

@@ -276,6 +276,12 @@ TecladoPantalla::TecladoPantalla(QWidget* ventana) : QWidget(ventana) {
     for (const Trazo& l : kTrazos)
         base_ |= QRect(QPoint(Tw(l.x1), Tw(l.y1)), QPoint(Tw(l.x2), Tw(l.y2))).normalized().adjusted(-1, -1, 1, 1);
     setGeometry(base_);
+    tmrPendiente_.setSingleShot(true);
+    tmrPendiente_.setInterval(kEsperaDiferida);
+    connect(&tmrPendiente_, &QTimer::timeout, this, [this] {
+        update(pendiente_);
+        pendiente_ = QRegion();
+    });
     for (int i = 0; i < int(std::size(kTeclas)); ++i)
         for (int n : kTeclas[i].caras)
             if (n != 0) {
@@ -293,13 +299,27 @@ void TecladoPantalla::Poner(int n, const CarasTeclado::Cara& c) {
         if (c.delante) delante_.push_back(n);  // brought in front of everything, as the last one lit
     }
     antes = c;
-    update(RectCara(n));
+    Repintar(RectCara(n));
+}
+
+void TecladoPantalla::Repintar(const QRect& r) {
+    if (diferir_) {
+        pendiente_ += r;
+        if (!tmrPendiente_.isActive()) tmrPendiente_.start();
+        return;
+    }
+    if (!pendiente_.isEmpty()) {
+        tmrPendiente_.stop();
+        update(pendiente_);
+        pendiente_ = QRegion();
+    }
+    update(r);
 }
 
 void TecladoPantalla::PonerUnion(bool roja) {
     if (roja == unionRoja_) return;
     unionRoja_ = roja;
-    update(RectUnion());
+    Repintar(RectUnion());
 }
 
 QRect TecladoPantalla::RectUnion() const { return Escalar(kUnion.translated(-base_.topLeft())); }
@@ -418,7 +438,10 @@ void TecladoPantalla::PintarMascara(QPainter& p, const Escala& e, int tecla) con
 void TecladoPantalla::paintEvent(QPaintEvent* evento) {
     const Escala e{width() / qreal(base_.width()), height() / qreal(base_.height()),
                    std::min(width() / qreal(base_.width()), height() / qreal(base_.height()))};
-    const QRect zona = evento->rect();
+    // Keys are painted where the region asks, not over its bounding
+    // rectangle: the keys changed by one keystroke lie far apart, and the
+    // rectangle around them would take in half the keyboard.
+    const QRegion& zona = evento->region();
     const QPoint origen = base_.topLeft();
     QPainter p(this);
     // A key that changed lies within its face, which covers the background
@@ -429,22 +452,22 @@ void TecladoPantalla::paintEvent(QPaintEvent* evento) {
         return false;
     });
     if (!soloCaras) {
-        p.fillRect(zona, palette().color(backgroundRole()));
+        for (const QRect& r : zona) p.fillRect(r, palette().color(backgroundRole()));
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(kAmarillo);
         const qreal radio = 4 * e.s;
         for (const Tecla& t : kTeclas) {
             const QRect marco = e(RectMarco(t).translated(-origen));
-            if (marco.intersects(zona)) p.drawRoundedRect(QRectF(marco), radio, radio);
+            if (zona.intersects(marco)) p.drawRoundedRect(QRectF(marco), radio, radio);
         }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < Teclas(); ++i)
-        if (!Varias(kTeclas[i]) && RectTecla(i).intersects(zona)) PintarCara(p, e, kTeclas[i].caras[0]);
+        if (!Varias(kTeclas[i]) && zona.intersects(RectTecla(i))) PintarCara(p, e, kTeclas[i].caras[0]);
 
     const QRect junta = e(kUnion.translated(-origen));
-    if (junta.intersects(zona)) {
+    if (zona.intersects(junta)) {
         p.setRenderHint(QPainter::Antialiasing);
         const qreal g = e(1), m = g / 2;
         p.setPen(QPen(kAzul, g));
@@ -454,7 +477,7 @@ void TecladoPantalla::paintEvent(QPaintEvent* evento) {
     }
 
     for (int i = 0; i < Teclas(); ++i)
-        if (Varias(kTeclas[i]) && RectTecla(i).intersects(zona)) PintarMascara(p, e, i);
+        if (Varias(kTeclas[i]) && zona.intersects(RectTecla(i))) PintarMascara(p, e, i);
 
     for (const Trazo& l : kTrazos) {
         p.setPen(QPen(l.color, e(kGrosorTrazo), Qt::SolidLine, Qt::FlatCap));
@@ -462,7 +485,7 @@ void TecladoPantalla::paintEvent(QPaintEvent* evento) {
     }
 
     for (int n : delante_)
-        if (RectCara(n).intersects(zona)) PintarCara(p, e, n);
+        if (zona.intersects(RectCara(n))) PintarCara(p, e, n);
 }
 
 QString SignoCara(int n) {

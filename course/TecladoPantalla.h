@@ -3,6 +3,8 @@
 #include "course/CarasTeclado.h"
 
 #include <QColor>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <span>
@@ -64,6 +66,13 @@ public:
     // The joint of Enter red while Enter is refused; the Enter tooltip.
     void PonerUnion(bool roja);
     void PonerEnterLibre(bool libre);
+    // While on, what changes is drawn with the next change made with it off
+    // or after kEsperaDiferida, whichever comes first. A key release is
+    // drawn so: a key typed at speed then costs one frame instead of two
+    // (its press and the next key's), and a key still goes dark within a
+    // glance of being let go.
+    void Diferir(bool si) { diferir_ = si; }
+    static constexpr int kEsperaDiferida = 40;  // ms
 
     bool Marco(int n) const { return caras_[n].marco; }
     bool Roja(int n) const { return caras_[n].roja; }
@@ -93,6 +102,7 @@ private:
     QRect Escalar(const QRect& r) const;
     void PintarCara(QPainter& p, const Escala& e, int n) const;
     void PintarMascara(QPainter& p, const Escala& e, int tecla) const;
+    void Repintar(const QRect& r);
 
     QRect base_;  // this widget's rectangle at its own size, window pixels
     std::array<CarasTeclado::Cara, 91> caras_{};
@@ -101,4 +111,7 @@ private:
     std::vector<int> delante_;        // masked faces in front, the last on top
     bool unionRoja_ = false;
     bool enterLibre_ = false;
+    bool diferir_ = false;
+    QRegion pendiente_;  // changed while deferring, not yet drawn
+    QTimer tmrPendiente_;
 };

@@ -281,7 +281,9 @@ void frmMecanografia::Agregar(const QString& texto) {
 void frmMecanografia::SoltarTecla() {
     if (!s_.Previsualizar()) return;
     s_.motor.Soltar();
+    teclado->Diferir(true);  // drawn with the next key's press when it follows at once
     Mostrar();
+    teclado->Diferir(false);
 }
 
 // Mirrors the engine's state on the controls; only what changed is touched.
@@ -302,11 +304,8 @@ void frmMecanografia::Mostrar() {
     }
     if (s_.motor.Marca() != marcaMostrada_) {
         marcaMostrada_ = s_.motor.Marca();
-        const QString marca = QString(marcaMostrada_, QLatin1Char(' ')) + MarcaPosicion::kMarca;
-        lblSenal1->setText(marca);
-        lblSenal2->setText(marca);
-        lblSenal1->lower();
-        lblSenal2->lower();
+        lblSenal1->PonerColumna(marcaMostrada_);
+        lblSenal2->PonerColumna(marcaMostrada_);
     }
 }
 

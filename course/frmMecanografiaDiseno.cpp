@@ -104,7 +104,6 @@ void frmMecanografia::crearControles() {
     lblSenal1->setFont(FuenteModelo());
     lblSenal1->setAutoFillBackground(true);
     lblSenal1->setPalette(fondo);
-    lblSenal1->setText(QString(MarcaPosicion::kMarca));
 
     txtTexto = new QPlainTextEdit(this);
     txtTexto->setGeometry(RectTw(2220, 1080, 9225, 3075));
@@ -141,7 +140,6 @@ void frmMecanografia::crearControles() {
     lblSenal2->setFont(FuenteModelo());
     lblSenal2->setAutoFillBackground(true);
     lblSenal2->setPalette(fondo);
-    lblSenal2->setText(QString(MarcaPosicion::kMarca));
     lblModelo2 = Etiqueta(this, RectTw(2235, 4260, 9210, 405), QString(), kAmarilloClaro, negro, FuenteModelo(),
                           Qt::AlignLeft | Qt::AlignVCenter);
     lblModelo2->setTextFormat(Qt::PlainText);
