@@ -105,6 +105,36 @@ private slots:
         QCOMPARE(t->RellenoUnion(), QColor(Qt::red));
     }
 
+    // A released key is drawn with the next change, in the same frame, or by
+    // itself once the short wait is over when nothing follows.
+    void soltarSeDibujaConLaSiguiente() {
+        Banco b;
+        auto* t = b.teclado;
+        t->Poner(33, Marcada());
+        Pintados pintados;
+        t->installEventFilter(&pintados);
+        QTest::qWait(50);  // the first change drawn
+        pintados.region = {};
+
+        t->Diferir(true);
+        t->Poner(33, {});
+        t->Diferir(false);
+        QApplication::processEvents();
+        QCOMPARE(pintados.region, QRegion());  // nothing drawn yet
+        QVERIFY(!t->Marco(33));                 // though the state is already changed
+        t->Poner(40, Marcada());
+        QTRY_VERIFY(pintados.region.contains(t->RectCara(40)));
+        QVERIFY(pintados.region.contains(t->RectCara(33)));
+
+        pintados.region = {};
+        t->Diferir(true);
+        t->Poner(40, {});
+        t->Diferir(false);
+        QTest::qWait(TecladoPantalla::kEsperaDiferida / 2);
+        QCOMPARE(pintados.region, QRegion());
+        QTRY_VERIFY_WITH_TIMEOUT(pintados.region.contains(t->RectCara(40)), 1000);
+    }
+
     // Every key is a child of the keyboard for assistive technology, named by
     // its caption(s), at its place on the screen.
     void accesible_data() {
