@@ -2,30 +2,23 @@
 
 #include <QLocale>
 #include <QMetaObject>
-#include <QStringList>
 #include <QTextToSpeech>
-#include <QVoice>
 
 // Lives in the voice's thread: owns the speech engine, created there on the
-// first request, and the texts waiting their turn.
+// first request.
 class HablaEnHilo : public QObject {
 public:
     explicit HablaEnHilo(QString motor) : motor_(std::move(motor)) {}
 
+    // The service queues texts by itself: one that goes on from the last is
+    // just added; any other cancels first what is being said or waits.
     void Decir(const QString& texto, bool aContinuacion) {
         Preparar();
-        if (!habla_) return;
-        if (aContinuacion && habla_->state() == QTextToSpeech::Speaking) {
-            pendientes_ << texto;
-            return;
-        }
-        pendientes_.clear();
-        if (habla_->state() == QTextToSpeech::Speaking) habla_->stop();
+        if (!aContinuacion) habla_->stop();
         habla_->say(texto);
     }
 
     void Callar() {
-        pendientes_.clear();
         if (habla_) habla_->stop();
     }
 
@@ -48,14 +41,10 @@ private:
                     break;
                 }
         }
-        connect(habla_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State estado) {
-            if (estado == QTextToSpeech::Ready && !pendientes_.isEmpty()) habla_->say(pendientes_.takeFirst());
-        });
     }
 
     QString motor_;
     QTextToSpeech* habla_ = nullptr;
-    QStringList pendientes_;
 };
 
 Voz::Voz(const QString& motor) : habla_(new HablaEnHilo(motor)) {
