@@ -3,8 +3,10 @@
 # socket and logs in a temporary folder, one output module (the generic one)
 # whose "speech" appends each text it is handed to a file and then takes
 # three seconds, as a voice would. The test finds the file in
-# PULSARIA_VOZ_ARCHIVO.
-# Usage: voz.sh PROGRAM [test arguments]
+# PULSARIA_VOZ_ARCHIVO. The account's settings (XDG_CONFIG_HOME) are its own
+# too, with "Con voz" chosen, so the program starts speaking. Each line of
+# VOZ_DEBE_DECIR, when set, must be among what was said.
+# Usage: voz.sh PROGRAM [arguments]
 set -euo pipefail
 programa=$1
 shift
@@ -43,9 +45,16 @@ done
 export SPEECHD_ADDRESS="unix_socket:$zocalo"
 export XDG_RUNTIME_DIR="$temporal/run"
 export PULSARIA_VOZ_ARCHIVO="$archivo"
-export QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME="$temporal/config"
+mkdir -p "$XDG_CONFIG_HOME/Pulsaria"
+printf '[sonido]\nvoz=true\n' >"$XDG_CONFIG_HOME/Pulsaria/Pulsaria2.conf"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 resultado=0
 "$programa" "$@" || resultado=$?
 echo "== dicho:"
 cat "$archivo"
+while IFS= read -r frase; do
+  [ -z "$frase" ] && continue
+  grep -qF -- "$frase" "$archivo" || { echo "no se dijo: $frase" >&2; resultado=1; }
+done <<<"${VOZ_DEBE_DECIR:-}"
 exit $resultado
