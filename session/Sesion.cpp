@@ -12,10 +12,11 @@ Sesion::Sesion(Escritorio& escritorio, const QString& carpeta) : escritorio_(esc
     connect(&anuncios, &Anuncios::dicho, this, [this](Anuncios::Clase clase, const QString& texto) {
         if (!voz_) return;
         // A new announcement cuts the old one short, except where it goes on
-        // with it: the line after the instructor's message that opens it, a
-        // message box after the verdict.
+        // with it: the line after the instructor's message that opens it or
+        // after a message box (or the voice's own notice), a message box
+        // after the verdict.
         using C = Anuncios::Clase;
-        const bool sigue = (clase == C::Linea && dichaUltima_ == C::Mensaje) ||
+        const bool sigue = (clase == C::Linea && (dichaUltima_ == C::Mensaje || dichaUltima_ == C::Aviso)) ||
                            (clase == C::Aviso && dichaUltima_ == C::Veredicto);
         dichaUltima_ = clase;
         escritorio_.Hablar(locucion::Decible(clase, texto), sigue);
@@ -224,6 +225,7 @@ void Sesion::ElegirVoz(bool conVoz) {
     if (conVoz == voz_) return;
     voz_ = conVoz;
     escritorio_.Hablar(conVoz ? QStringLiteral("Voz activada") : QStringLiteral("Voz desactivada"));
+    dichaUltima_ = Anuncios::Clase::Aviso;  // told like a message box
     emit vozCambiada(conVoz);
 }
 

@@ -4,8 +4,8 @@
 # whose "speech" appends each text it is handed to a file and then takes
 # three seconds, as a voice would. The test finds the file in
 # PULSARIA_VOZ_ARCHIVO. The account's settings (XDG_CONFIG_HOME) are its own
-# too, with "Con voz" chosen, so the program starts speaking. Each line of
-# VOZ_DEBE_DECIR, when set, must be among what was said.
+# too, with "Con voz" chosen, so the program starts speaking. Each of the
+# texts in VOZ_DEBE_DECIR (separated by |), when set, must be among what was said.
 # Usage: voz.sh PROGRAM [arguments]
 set -euo pipefail
 programa=$1
@@ -53,8 +53,9 @@ resultado=0
 "$programa" "$@" || resultado=$?
 echo "== dicho:"
 cat "$archivo"
-while IFS= read -r frase; do
+IFS='|' read -ra frases <<<"${VOZ_DEBE_DECIR:-}"
+for frase in "${frases[@]}"; do
   [ -z "$frase" ] && continue
   grep -qF -- "$frase" "$archivo" || { echo "no se dijo: $frase" >&2; resultado=1; }
-done <<<"${VOZ_DEBE_DECIR:-}"
+done
 exit $resultado
