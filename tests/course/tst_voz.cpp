@@ -104,7 +104,6 @@ private slots:
         b.Empezar();
         QAction* menu = b.principal.mnuConvoz;
         QVERIFY(menu->isCheckable());
-        QCOMPARE(b.principal.mnuSonidos->actions().last(), menu);  // the sound menu's last entry
         QVERIFY(!menu->isChecked());
         menu->trigger();
         QVERIFY(b.sesion.Voz());
@@ -123,6 +122,26 @@ private slots:
         // Off, the voice says no more.
         b.sesion.anuncios.Decir(Anuncios::Clase::Mensaje, QStringLiteral("Hola"));
         QCOMPARE(b.escritorio.dicho.size(), 2);
+    }
+
+    // Without a mouse: the Menu key, up to "Sonidos" (the entries counted
+    // from the end keep their places), into it, and up to its last entry.
+    void porTeclado() {
+        BancoPrincipal b;
+        b.Empezar(kModelo);
+        auto& p = b.principal;
+        Pulsar(b.caja(), Qt::Key_Menu);
+        QVERIFY(p.mnuEmergente->isVisible());
+        for (int i = 0; i < 6; ++i) QTest::keyClick(p.mnuEmergente, Qt::Key_Up);
+        QCOMPARE(p.mnuEmergente->activeAction(), p.mnuSonidos->menuAction());
+        QTest::keyClick(p.mnuEmergente, Qt::Key_Right);
+        QTRY_VERIFY(p.mnuSonidos->isVisible());
+        QTest::keyClick(p.mnuSonidos, Qt::Key_Up);
+        QCOMPARE(p.mnuSonidos->activeAction(), p.mnuConvoz);
+        QTest::keyClick(p.mnuSonidos, Qt::Key_Return);
+        QVERIFY(b.sesion.Voz());
+        QCOMPARE(b.escritorio.dicho, QStringList{"Voz activada"});
+        QCOMPARE(b.sesion.pulsatotal, 0);  // none of it typed
     }
 
     // The choice outlives the run: the next start finds it as it was left.
