@@ -46,8 +46,9 @@ bool EsGrupoVocales(const QString& v) {
     return false;
 }
 
-// The word's letters as C (consonant sign) and vowels, digraphs folded.
-// Empty when a letter is not Spanish at all.
+// The word's letters in lower case with the digraphs folded into one sign
+// each; empty when a letter is not Spanish at all or "q" is not "qu" before
+// a vowel.
 QString Plegar(const QString& minusculas) {
     QString r;
     const qsizetype n = minusculas.size();
