@@ -15,6 +15,7 @@
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
 #include "sound/EsquemaSonidos.h"
+#include "sound/VozRecordada.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,6 +160,7 @@ int main(int argc, char* argv[]) {
     frmMecanografia principal(contexto);
     VentanasCurso ventanas(contexto, principal);
     contexto.ventanas = &ventanas;
+    RecordarVoz(contexto.sesion);  // "Voz activada" at start, when the account left it on
     // Course steps an earlier run could not write are written now, or wait on.
     if (const auto apartado = contexto.sesion.UsarApartado(ProgresoApartado::RutaPara(carpeta)); !apartado) {
         escritorio.Pitido();

@@ -13,12 +13,42 @@
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
 #include "registry/ArchivoAlumnos.h"
+#include "session/Locucion.h"
 #include "session/Ventanas.h"
 
 #include <QCloseEvent>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+
+namespace {
+
+// With the voice on, a keying error tells what the line asked for: the
+// character expected where a wrong one was taken, Enter where a complete
+// line refused another character.
+void DecirError(Sesion& s, QChar k, MotorTeclas::Destino destino) {
+    QChar esperado;
+    if (destino == MotorTeclas::Destino::Pasar) {
+        if (s.pulsaciones < 1 || s.pulsaciones > s.cadena.size()) return;
+        esperado = s.cadena.at(s.pulsaciones - 1);
+        if (esperado == k) return;
+    } else if (destino == MotorTeclas::Destino::Descartar && s.pulsaciones == EstadoEjercicio::kLongitudLinea &&
+               k != QLatin1Char('\r')) {
+        esperado = QLatin1Char('\r');
+    } else {
+        return;
+    }
+    s.anuncios.Decir(Anuncios::Clase::Error, locucion::Esperaba(esperado));
+}
+
+// F5: what is left of the line from the caret, or Enter once it is all typed.
+void DecirResto(Sesion& s) {
+    if (s.cadena.isEmpty()) return;
+    const QString resto = s.cadena.mid(s.pulsaciones);
+    s.anuncios.Decir(Anuncios::Clase::Resto, resto.isEmpty() ? QStringLiteral("Intro") : resto);
+}
+
+}  // namespace
 
 frmMecanografia::frmMecanografia(Contexto& contexto) : ctx_(contexto), s_(contexto.sesion) {
     crearControles();
@@ -41,6 +71,9 @@ void frmMecanografia::conectar() {
     for (int modo = 0; modo < 5; ++modo)
         connect(modos[modo], &QAction::triggered, this, [this, modo] { s_.ElegirModoSonido(modo); });
     connect(mnuSonidosdisponibles, &QAction::triggered, this, [this] { ctx_.ventanas->AbrirSonidos(this); });
+    mnuConvoz->setChecked(s_.Voz());
+    connect(mnuConvoz, &QAction::triggered, this, [this](bool conVoz) { s_.ElegirVoz(conVoz); });
+    connect(&s_, &Sesion::vozCambiada, mnuConvoz, &QAction::setChecked);
     const std::pair<QAction*, int> fichas[] = {{mnuNuevo, 0}, {mnuLista, 1}, {mnuAyuda, 2}, {mnuAcerca, 3}, {mnuSalir, 4}};
     for (auto [accion, ficha] : fichas)
         connect(accion, &QAction::triggered, this, [this, ficha = ficha] {
@@ -209,6 +242,10 @@ bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
         FiltroTecleo::AbrirMenu(mnuEmergente, txtTexto);
         return false;
     }
+    if (evento.key() == Qt::Key_F5) {  // the rest of the line, said on request; never a keystroke
+        DecirResto(s_);
+        return false;
+    }
     if (!s_.Previsualizar()) return false;  // the box is locked meanwhile: the key goes nowhere
     if (cmdAviso->hasFocus()) OcultarAviso();
     const int clave = evento.key();
@@ -258,6 +295,7 @@ void frmMecanografia::ProcesarCaracter(QChar k) {
         tmrTiempo->start();
     }
     if (r.sonar) s_.SubrutinaSonidos();
+    if (s_.Voz()) DecirError(s_, k, r.destino);
     switch (r.destino) {
     case MotorTeclas::Destino::SinExaminar:
         if (txtTexto->isEnabled() && !s_.CajaBloqueada() && k.unicode() >= 32 && k.unicode() != 127) Agregar(QString(k));

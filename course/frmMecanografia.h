@@ -76,6 +76,7 @@ public:
     QAction *mnuContodossonidos = nullptr, *mnuSinsonidoerror = nullptr, *mnuSinsonidotecla = nullptr,
             *mnuSinsonidosaltar = nullptr, *mnuSinsonidos = nullptr, *mnuSeparason = nullptr,
             *mnuSonidosdisponibles = nullptr;
+    QAction *mnuSeparavoz = nullptr, *mnuConvoz = nullptr;  // the course's own voice, checked when on
 
     QTimer* tmrTiempo = nullptr;
 

@@ -204,6 +204,9 @@ void frmMecanografia::crearMenus() {
     modo(mnuSinsonidos, 4);
     mnuSeparason = mnuSonidos->addSeparator();
     mnuSonidosdisponibles = mnuSonidos->addAction(QStringLiteral("Sonidos disponibles"));
+    mnuSeparavoz = mnuSonidos->addSeparator();
+    mnuConvoz = mnuSonidos->addAction(QStringLiteral("Con voz"));
+    mnuConvoz->setCheckable(true);
     mnuSeparacion3 = mnuEmergente->addSeparator();
     mnuNuevo = mnuEmergente->addAction(QStringLiteral("Nuevo alumno"));
     mnuSeparacion4 = mnuEmergente->addSeparator();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 
 class QDialog;
 class QWidget;
@@ -44,4 +45,13 @@ public:
     virtual void Reproducir(const QString& archivo) = 0;
     // Ends the program (leaves every event loop).
     virtual void TerminarPrograma() = 0;
+    // The course's own voice: says the text through the desktop's speech
+    // service, cutting off whatever it was still saying, or after it when
+    // `aContinuacion`. It returns at once; a desktop without speech stays
+    // silent.
+    virtual void Hablar(const QString&, bool aContinuacion = false) { (void)aContinuacion; }
+
+    // Told the text of every message box (Mensaje and Pregunta) as it opens,
+    // so that it reaches the student who cannot see it.
+    std::function<void(const QString& texto)> alAvisar;
 };

@@ -3,6 +3,7 @@
 #include "platform/MayusculasWayland.h"
 #include "platform/RutaSonido.h"
 #include "platform/SalidaSonido.h"
+#include "platform/Voz.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -76,9 +77,15 @@ void EscritorioQt::Reproducir(const QString& archivo) {
 
 void EscritorioQt::TerminarPrograma() { QCoreApplication::exit(0); }
 
+void EscritorioQt::Hablar(const QString& texto, bool aContinuacion) {
+    if (!voz_) voz_ = std::make_unique<Voz>();
+    voz_->Decir(texto, aContinuacion);
+}
+
 void EscritorioQt::Pitido() { QApplication::beep(); }
 
 void EscritorioQt::Mensaje(QWidget* padre, Icono icono, const QString& titulo, const QString& texto) {
+    if (alAvisar) alAvisar(texto);
     switch (icono) {
     case Icono::Informacion: QMessageBox::information(padre, titulo, texto); break;
     case Icono::Advertencia: QMessageBox::warning(padre, titulo, texto); break;
@@ -87,6 +94,7 @@ void EscritorioQt::Mensaje(QWidget* padre, Icono icono, const QString& titulo, c
 }
 
 bool EscritorioQt::Pregunta(QWidget* padre, const QString& titulo, const QString& texto) {
+    if (alAvisar) alAvisar(texto);
     QMessageBox caja(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No, padre);
     caja.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
     caja.button(QMessageBox::No)->setText(QStringLiteral("No"));

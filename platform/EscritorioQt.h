@@ -10,6 +10,7 @@
 class MayusculasWayland;
 class QPrinter;
 class SalidaSonido;
+class Voz;
 
 // The real desktop: Qt's message boxes, clipboard, printer, browser and sound.
 class EscritorioQt final : public Escritorio {
@@ -42,6 +43,8 @@ public:
     std::chrono::milliseconds Transcurrido() override;
     void Reproducir(const QString& archivo) override;
     void TerminarPrograma() override;
+    // The voice is started the first time it is asked to speak.
+    void Hablar(const QString& texto, bool aContinuacion = false) override;
 
     // The window's image on a printer already chosen, its text and lines as
     // vectors; false when the printer cannot be drawn on.
@@ -65,4 +68,5 @@ private:
     Mezclador mezclador_;                  // outlives salida_, which mixes from it
     std::unique_ptr<SalidaSonido> salida_;
     std::unique_ptr<MayusculasWayland> mayusculasWayland_;  // only on a Wayland desktop
+    std::unique_ptr<Voz> voz_;             // once the voice has been turned on
 };

@@ -3,14 +3,28 @@
 #include "content/Contenido.h"
 #include "course/ReglasCurso.h"
 #include "platform/Escritorio.h"
+#include "session/Locucion.h"
 #include "sound/EsquemaSonidos.h"
 
 Sesion::Sesion(Escritorio& escritorio, const QString& carpeta) : escritorio_(escritorio), carpeta_(carpeta) {
     reintento_.setInterval(kReintento);
     connect(&reintento_, &QTimer::timeout, this, [this] { GuardarApartados(); });
+    connect(&anuncios, &Anuncios::dicho, this, [this](Anuncios::Clase clase, const QString& texto) {
+        if (!voz_) return;
+        // A new announcement cuts the old one short, except where it goes on
+        // with it: the line after the instructor's message that opens it or
+        // after a message box (or the voice's own notice), a message box
+        // after the verdict.
+        using C = Anuncios::Clase;
+        const bool sigue = (clase == C::Linea && (dichaUltima_ == C::Mensaje || dichaUltima_ == C::Aviso)) ||
+                           (clase == C::Aviso && dichaUltima_ == C::Veredicto);
+        dichaUltima_ = clase;
+        escritorio_.Hablar(locucion::Decible(clase, texto), sigue);
+    });
+    escritorio_.alAvisar = [this](const QString& texto) { anuncios.Decir(Anuncios::Clase::Aviso, texto); };
 }
 
-Sesion::~Sesion() = default;
+Sesion::~Sesion() { escritorio_.alAvisar = nullptr; }
 
 // ---- The chosen student ------------------------------------------------------
 
@@ -205,6 +219,14 @@ void Sesion::HabilitarCaja(bool habilitada) {
 void Sesion::MostrarModo(Modo modo) {
     modo_ = modo;
     emit modoCambiado(modo);
+}
+
+void Sesion::ElegirVoz(bool conVoz) {
+    if (conVoz == voz_) return;
+    voz_ = conVoz;
+    escritorio_.Hablar(conVoz ? QStringLiteral("Voz activada") : QStringLiteral("Voz desactivada"));
+    dichaUltima_ = Anuncios::Clase::Aviso;  // told like a message box
+    emit vozCambiada(conVoz);
 }
 
 void Sesion::ElegirModoSonido(int modo) {

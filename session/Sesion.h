@@ -121,6 +121,10 @@ public:
     // The sound mode 0..4 chosen in a menu or in the list.
     void ElegirModoSonido(int modo);
     void MarcarModoSonido(int modo) { emit modoSonidoCambiado(modo); }
+    // "Con voz": what is announced is also said aloud by the course's own
+    // voice, and so are message boxes. The voice itself tells the change.
+    void ElegirVoz(bool conVoz);
+    bool Voz() const { return voz_; }
 
     // ---- The main window's commands ------------------------------------------
     void MostrarMenusTrabajo(bool visibles) { emit menusTrabajoCambiados(visibles); }
@@ -154,6 +158,7 @@ signals:
     void modoCambiado(Sesion::Modo modo);
     void nivelEjercicioCambiado(const QString& nivel, const QString& ejercicio);
     void modoSonidoCambiado(int modo);
+    void vozCambiada(bool conVoz);
     void menusTrabajoCambiados(bool visibles);
     void reposoPedido(bool tambienLista);
     void rotuloPedido(const QString& rotulo);
@@ -173,4 +178,6 @@ private:
     bool cajaHabilitada_ = true;
     bool cajaBloqueada_ = false;
     bool previsualizar_ = true;
+    bool voz_ = false;
+    Anuncios::Clase dichaUltima_ = Anuncios::Clase::Aviso;  // the class said last
 };

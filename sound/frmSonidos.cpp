@@ -61,6 +61,12 @@ frmSonidos::frmSonidos(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
     botones(Frame1, cmdSonTecla, QColor(0, 160, 0), false);
     botones(Frame2, cmdSonError, QColor(220, 0, 0), true);
 
+    // The voice is changed as soon as the box is ticked, and says so itself.
+    chkVoz = new QCheckBox(QStringLiteral("Con voz"), this);
+    chkVoz->setGeometry(RectTw(240, 3780, 1700, 450));
+    chkVoz->setChecked(ctx_.sesion.Voz());
+    connect(chkVoz, &QCheckBox::toggled, this, [this](bool conVoz) { ctx_.sesion.ElegirVoz(conVoz); });
+
     cmdAceptar = new QPushButton(QStringLiteral("ACEPTAR"), this);
     cmdAceptar->setGeometry(RectTw(2100, 3780, 1650, 450));
     cmdAceptar->setDefault(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@ public:
     std::array<QPushButton*, 13> cmdSonError{};  // 1..12
     QPushButton* cmdAceptar = nullptr;
     QPushButton* picAyuda = nullptr;
+    QCheckBox* chkVoz = nullptr;  // "Con voz": the course's own voice
 
     void done(int resultado) override;
 

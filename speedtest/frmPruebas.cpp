@@ -14,6 +14,7 @@
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
 #include "platform/cp1252.h"
+#include "session/Locucion.h"
 #include "sound/EsquemaSonidos.h"
 #include "session/Ventanas.h"
 #include "speedtest/frmOtraPrueba.h"
@@ -96,6 +97,21 @@ frmPruebas::frmPruebas(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx
 }
 
 frmPruebas::~frmPruebas() = default;
+
+namespace {
+
+// What is left to type of the current line after `tecleados` characters (the
+// hidden end of the first half is never typed).
+QString RestoDeLinea(const MotorPruebas& motor, int tecleados) {
+    const int L = motor.Linea();
+    if (L < 1 || L > kLineasPrueba) return {};
+    const LineaPrueba& l = motor.Lineas()[static_cast<std::size_t>(L)];
+    const int limite = L == kLineaFinMitad ? l.longitud - 2 : l.longitud;
+    if (limite <= tecleados) return {};
+    return motor.Texto().mid(l.inicio - 1 + tecleados, limite - tecleados);
+}
+
+}  // namespace
 
 Sesion& frmPruebas::Principal() const { return ctx_.sesion; }
 bool frmPruebas::Practica() const { return ctx_.sesion.Practica; }
@@ -244,6 +260,9 @@ void frmPruebas::crearMenus() {
     modo(mnuSinsonidos, 4);
     mnuSeparason = mnuSonidos->addSeparator();
     mnuSonidosdisponibles = mnuSonidos->addAction(QStringLiteral("Sonidos disponibles"));
+    mnuSeparavoz = mnuSonidos->addSeparator();
+    mnuConvoz = mnuSonidos->addAction(QStringLiteral("Con voz"));
+    mnuConvoz->setCheckable(true);
     mnuSeparacion3 = mnuEmergenteP->addSeparator();
     mnuVolver = mnuEmergenteP->addAction(QStringLiteral("Volver"));
     mnuSeparacion4 = mnuEmergenteP->addSeparator();
@@ -264,6 +283,9 @@ void frmPruebas::conectar() {
     connect(mnuComenzarlaprueba, &QAction::triggered, this, &frmPruebas::SiguientePrueba);
     connect(mnuEmpezardenuevo, &QAction::triggered, this, &frmPruebas::EmpezarDeNuevo);
     connect(mnuSonidosdisponibles, &QAction::triggered, this, [this] { ctx_.ventanas->AbrirSonidos(this); });
+    mnuConvoz->setChecked(Principal().Voz());
+    connect(mnuConvoz, &QAction::triggered, this, [this](bool conVoz) { Principal().ElegirVoz(conVoz); });
+    connect(&Principal(), &Sesion::vozCambiada, mnuConvoz, &QAction::setChecked);
     const std::pair<QAction*, int> fichas[] = {{mnuVolver, 0}, {mnuOtraprueba, 1}, {mnuAyuda, 2}, {mnuAcercade, 3}};
     for (auto [accion, ficha] : fichas)
         connect(accion, &QAction::triggered, this, [this, ficha = ficha] { sstFichasPrue->setCurrentIndex(ficha); });
@@ -332,6 +354,7 @@ void frmPruebas::ColocarPrueba() {
     }
     frmRequisitos requisitos(ctx_, *this);
     ctx_.escritorio.EjecutarModal(requisitos);
+    Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
 }
 
 void frmPruebas::ColocarTexto(const QString& texto, const QString& tema) {
@@ -501,6 +524,9 @@ bool frmPruebas::TeclaAbajo(const QKeyEvent& tecla) {
     }
     ctx_.escritorio.VaciarPortapapeles();
     switch (tecla.key()) {
+    case Qt::Key_F5:  // the rest of the line, said on request
+        Principal().anuncios.Decir(Anuncios::Clase::Resto, RestoDeLinea(motor_, pulsacionesP));
+        return false;
     case Qt::Key_F1: sstFichasPrue->setCurrentIndex(2); return false;
     case Qt::Key_F3: SiguientePrueba(); return false;
     case Qt::Key_F4: EmpezarDeNuevo(); return false;
@@ -525,6 +551,7 @@ void frmPruebas::ProcesarCaracter(QChar k) {
         }
     }
     const int linea = motor_.Linea();
+    const int posicion = motor_.Posicion();  // the next character of the text is at this index
     const MotorPruebas::Tecla r = motor_.Teclear(k, ctx_.escritorio.Transcurrido());
     if (r.iniciarReloj) tmrTiempoP->start();
     if (r.destino != MotorPruebas::Destino::Pasar) return;
@@ -534,6 +561,8 @@ void frmPruebas::ProcesarCaracter(QChar k) {
     Sesion& p = Principal();
     if (r.error) p.sonido = 1;
     p.SubrutinaSonidos();
+    if (r.error && p.Voz() && posicion < motor_.Texto().size())  // what the text asked for
+        p.anuncios.Decir(Anuncios::Clase::Error, locucion::Esperaba(motor_.Texto().at(posicion)));
     MostrarContadores();
     if (r.lineaTerminada != 0) TerminarLinea(r.lineaTerminada, r.paginaNueva);
     if (r.fin) FinDePrueba();
@@ -554,6 +583,7 @@ void frmPruebas::TerminarLinea(int terminada, int pagina) {
     MarcarActual(nueva);
     txtComposicion[nueva]->setEnabled(true);
     filtro_->Enfocar(txtComposicion[nueva]);
+    Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
 }
 
 void frmPruebas::MostrarMenuTerminada(bool terminada) {

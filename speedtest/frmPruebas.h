@@ -107,6 +107,7 @@ public:
     QMenu* mnuSonidos = nullptr;
     QAction *mnuContodossonidos = nullptr, *mnuSinsonidoerror = nullptr, *mnuSinsonidotecla = nullptr,
             *mnuSinsonidos = nullptr, *mnuSeparason = nullptr, *mnuSonidosdisponibles = nullptr;
+    QAction *mnuSeparavoz = nullptr, *mnuConvoz = nullptr;  // the course's own voice, checked when on
 
     QTimer* tmrTiempoP = nullptr;
 

@@ -9,6 +9,7 @@
 #include "tests/support/Teclado.h"
 #include "platform/EscritorioQt.h"
 #include "platform/Numeros.h"
+#include "session/Locucion.h"
 
 #include <QPrinter>
 
@@ -783,6 +784,37 @@ private slots:
         QCOMPARE(b.sesion.orden, 0);
         QCOMPARE(b.sesion.pruebavel, 0);
         QCOMPARE(b.escritorio.terminado, 0);
+    }
+
+    // With the voice on, the speed test says each line as it comes, what an
+    // error should have been, and on F5 what is left of the line; F5 types
+    // nothing. Without it, nothing is said.
+    void voz() {
+        for (const bool conVoz : {true, false}) {
+            Banco b;
+            b.sesion.ElegirVoz(conVoz);
+            b.escritorio.dicho.clear();
+            b.Abrir([&](frmPruebas& v) {
+                const LineasPrueba& l = v.Motor().Lineas();
+                const QString primera = v.Motor().Texto().mid(l[1].inicio - 1, l[1].longitud);
+                Teclear(v, b.escritorio, 3);
+                const QChar esperado = v.Motor().Texto().at(v.Motor().Posicion());
+                Teclear(v, b.escritorio, 1, false);
+                const int pulsaciones = v.pulsatotalP;
+                teclado::Pulsar(v.txtComposicion[1], Qt::Key_F5);
+                QCOMPARE(v.pulsatotalP, pulsaciones);
+                QCOMPARE(v.txtComposicion[1]->text().size(), 4);
+                Teclear(v, b.escritorio, l[1].longitud - 4);
+                QCOMPARE(v.Motor().Linea(), 2);
+                if (!conVoz) {
+                    QCOMPARE(b.escritorio.dicho, QStringList());
+                    return;
+                }
+                const QString segunda = v.Motor().Texto().mid(l[2].inicio - 1, l[2].longitud);
+                QCOMPARE(b.escritorio.dicho, (QStringList{locucion::Linea(primera), locucion::Esperaba(esperado),
+                                                           locucion::Linea(primera.mid(4)), locucion::Linea(segunda)}));
+            });
+        }
     }
 };
 

@@ -11,10 +11,12 @@ void EscritorioFalso::Falla(const QString& motivo) {
 
 void EscritorioFalso::Mensaje(QWidget*, Icono icono, const QString& titulo, const QString& texto) {
     mensajes.append({icono, titulo, texto});
+    if (alAvisar) alAvisar(texto);
 }
 
 bool EscritorioFalso::Pregunta(QWidget*, const QString& titulo, const QString& texto) {
     preguntas << titulo + QLatin1Char('|') + texto;
+    if (alAvisar) alAvisar(texto);
     if (alPreguntar) alPreguntar(titulo, texto);
     if (respuestas.isEmpty()) {
         Falla(QStringLiteral("Pregunta no prevista: ") + titulo + QLatin1Char('|') + texto);

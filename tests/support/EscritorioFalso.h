@@ -51,6 +51,7 @@ public:
     QStringList documentos;     // "titulo|html" of every document printed
     QStringList eleccionesDeArchivo;  // titles of the file choosers shown
     int terminado = 0;          // times the program was ended
+    QStringList dicho;          // what the voice said, in order
 
     // Script and state.
     QList<bool> respuestas;     // answers to the next questions; one that is not
@@ -92,6 +93,7 @@ public:
     std::chrono::milliseconds Transcurrido() override { return reloj; }
     void Reproducir(const QString& archivo) override { sonidos << archivo; }
     void TerminarPrograma() override { ++terminado; }
+    void Hablar(const QString& texto, bool = false) override { dicho << texto; }
 
 private:
     static void Falla(const QString& motivo);

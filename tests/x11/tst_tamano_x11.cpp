@@ -155,7 +155,13 @@ private slots:
         b.ventanas.AbrirComplementario(&b.principal);
         b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& v) { modal(v); v.reject(); });
         b.ventanas.AbrirPersonal(&b.principal);
-        b.escritorio.AlAbrir<frmSonidos>([&](frmSonidos& v) { modal(v); v.reject(); });
+        b.escritorio.AlAbrir<frmSonidos>([&](frmSonidos& v) {
+            Dialogo(v);
+            v.show();
+            QTest::qWait(100);
+            Captura(QStringLiteral("sonidos"));
+            v.reject();
+        });
         b.ventanas.AbrirSonidos(&b.principal);
         b.escritorio.AlAbrir<frmResultados>([&](frmResultados& v) { modal(v); v.reject(); });
         b.ventanas.AbrirResultados();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+class HablaEnHilo;
+
+// The course's own voice: Qt's speech over the desktop's speech service
+// (speech-dispatcher), run by a thread of its own so that opening the
+// service or a slow reply never holds up a key in the window's thread.
+// Calls only post a request to that thread.
+class Voz {
+public:
+    // engine: Qt's speech engine to use; empty takes "speechd" when there is
+    // one, otherwise Qt's default.
+    explicit Voz(const QString& motor = {});
+    ~Voz();
+    Voz(const Voz&) = delete;
+    Voz& operator=(const Voz&) = delete;
+
+    // Says the text, cutting short what was being said and anything waiting,
+    // or, when `aContinuacion`, once what is being said is over.
+    void Decir(const QString& texto, bool aContinuacion);
+    void Callar();
+
+private:
+    QThread hilo_;
+    HablaEnHilo* habla_;  // lives in hilo_, deleted there
+};

@@ -1,0 +1,172 @@
+#include "sound/VozRecordada.h"
+#include "sound/frmSonidos.h"
+#include "tests/support/BancoPrincipal.h"
+#include "tests/support/Teclado.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+using teclado::Escribir;
+using teclado::Pulsar;
+
+namespace {
+const QString kModelo = QStringLiteral("asdfgf sala, dedo ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj aa");
+
+// What a student does in the main window, with what the voice says then.
+enum class Paso { InicioDeLinea, Error, ErrorEnBlanco, Resto, LineaCompleta, Pregunta, Veredicto };
+}  // namespace
+Q_DECLARE_METATYPE(Paso)
+
+// The course's own voice on the fake desktop: the words said for each
+// announcement with "Con voz" chosen, and nothing without it.
+class tst_voz : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void dicho_data() {
+        QTest::addColumn<Paso>("paso");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("a line starts: words said, drills spelled")
+            << Paso::InicioDeLinea << "a s d f g f, espacio, sala, coma, dedo, espacio, eñe l k j h j";
+        QTest::newRow("an error: the letter expected") << Paso::Error << "esperaba d";
+        QTest::newRow("an error on a blank") << Paso::ErrorEnBlanco << "esperaba espacio";
+        QTest::newRow("F5: the rest from the caret") << Paso::Resto << "f g f, espacio, sala, coma, dedo";
+        QTest::newRow("a complete line waits for Enter") << Paso::LineaCompleta << "esperaba Intro";
+        QTest::newRow("a question box") << Paso::Pregunta << "¿Quieres empezar de nuevo? Tiempo interrumpido.";
+        QTest::newRow("the examiner's verdict") << Paso::Veredicto << "¡Ejercicio superado! Nivel: 1";
+    }
+    void dicho() {
+        QFETCH(Paso, paso);
+        QFETCH(QString, esperado);
+        for (const bool conVoz : {true, false}) {
+            BancoPrincipal b;
+            b.sesion.ElegirVoz(conVoz);
+            b.escritorio.dicho.clear();
+            b.Empezar();
+            b.sesion.cadena = kModelo;
+            if (paso != Paso::InicioDeLinea) b.sesion.anuncios.Decir(Anuncios::Clase::Linea, b.sesion.cadena);
+            const int antes = b.escritorio.dicho.size();
+            switch (paso) {
+            case Paso::InicioDeLinea: b.sesion.anuncios.Decir(Anuncios::Clase::Linea, b.sesion.cadena); break;
+            case Paso::Error: Escribir(b.caja(), QStringLiteral("asx")); break;
+            case Paso::ErrorEnBlanco: Escribir(b.caja(), QStringLiteral("asdfgfs")); break;
+            case Paso::Resto: {
+                Escribir(b.caja(), QStringLiteral("asd"));
+                const int pulsaciones = b.sesion.pulsatotal;
+                const QString caja = b.principal.txtTexto->toPlainText();
+                Pulsar(b.caja(), Qt::Key_F5);
+                // Never a keystroke: nothing typed, nothing counted.
+                QCOMPARE(b.sesion.pulsatotal, pulsaciones);
+                QCOMPARE(b.principal.txtTexto->toPlainText(), caja);
+                break;
+            }
+            case Paso::LineaCompleta:
+                Escribir(b.caja(), kModelo + QStringLiteral("x"));
+                QCOMPARE(b.sesion.pulsaciones, 55);
+                break;
+            case Paso::Pregunta:
+                Escribir(b.caja(), QStringLiteral("as"));
+                b.escritorio.respuestas = {false};
+                Pulsar(b.caja(), Qt::Key_F4);
+                break;
+            case Paso::Veredicto:
+                b.sesion.anuncios.Decir(Anuncios::Clase::Veredicto, QStringLiteral("¡Ejercicio superado! Nivel: 1"));
+                break;
+            }
+            const QStringList nuevo = b.escritorio.dicho.mid(antes);
+            if (!conVoz) {
+                QVERIFY2(b.escritorio.dicho.isEmpty(), qPrintable(b.escritorio.dicho.join(u'|')));
+                continue;
+            }
+            QVERIFY2(!nuevo.isEmpty(), "nada dicho");
+            QVERIFY2(nuevo.last().startsWith(esperado), qPrintable(nuevo.join(u'|')));
+            if (paso == Paso::Resto)  // to the end of the line, nothing after it
+                QVERIFY(nuevo.last().endsWith(QStringLiteral("a a")));
+        }
+    }
+
+    // A correct key says nothing: only errors speak while typing.
+    void teclasBuenasCallan() {
+        BancoPrincipal b;
+        b.sesion.ElegirVoz(true);
+        b.Empezar(kModelo);
+        b.escritorio.dicho.clear();
+        Escribir(b.caja(), kModelo.left(20));
+        QCOMPARE(b.escritorio.dicho, QStringList());
+    }
+
+    // "Con voz" in the main window's sound menu and in the list's sound
+    // chooser: either one changes the voice, both show it, the voice says it.
+    void eleccion() {
+        BancoPrincipal b;
+        b.Empezar();
+        QAction* menu = b.principal.mnuConvoz;
+        QVERIFY(menu->isCheckable());
+        QVERIFY(!menu->isChecked());
+        menu->trigger();
+        QVERIFY(b.sesion.Voz());
+        QCOMPARE(b.escritorio.dicho, QStringList{"Voz activada"});
+
+        b.escritorio.AlAbrir<frmSonidos>([&](frmSonidos& s) {
+            QVERIFY(s.chkVoz->isChecked());
+            QCOMPARE(s.chkVoz->text(), "Con voz");
+            s.chkVoz->click();
+            QVERIFY(!b.sesion.Voz());
+            s.cmdAceptar->click();
+        });
+        b.principal.mnuSonidosdisponibles->trigger();
+        QVERIFY(!menu->isChecked());
+        QCOMPARE(b.escritorio.dicho, (QStringList{"Voz activada", "Voz desactivada"}));
+        // Off, the voice says no more.
+        b.sesion.anuncios.Decir(Anuncios::Clase::Mensaje, QStringLiteral("Hola"));
+        QCOMPARE(b.escritorio.dicho.size(), 2);
+    }
+
+    // Without a mouse: the Menu key, up to "Sonidos" (the entries counted
+    // from the end keep their places), into it, and up to its last entry.
+    void porTeclado() {
+        BancoPrincipal b;
+        b.Empezar(kModelo);
+        auto& p = b.principal;
+        Pulsar(b.caja(), Qt::Key_Menu);
+        QVERIFY(p.mnuEmergente->isVisible());
+        for (int i = 0; i < 6; ++i) QTest::keyClick(p.mnuEmergente, Qt::Key_Up);
+        QCOMPARE(p.mnuEmergente->activeAction(), p.mnuSonidos->menuAction());
+        QTest::keyClick(p.mnuEmergente, Qt::Key_Right);
+        QTRY_VERIFY(p.mnuSonidos->isVisible());
+        QTest::keyClick(p.mnuSonidos, Qt::Key_Up);
+        QCOMPARE(p.mnuSonidos->activeAction(), p.mnuConvoz);
+        QTest::keyClick(p.mnuSonidos, Qt::Key_Return);
+        QVERIFY(b.sesion.Voz());
+        QCOMPARE(b.escritorio.dicho, QStringList{"Voz activada"});
+        QCOMPARE(b.sesion.pulsatotal, 0);  // none of it typed
+    }
+
+    // The choice outlives the run: the next start finds it as it was left.
+    void recordada() {
+        QSettings(QStringLiteral("Pulsaria"), QStringLiteral("Pulsaria2")).remove(QStringLiteral("sonido/voz"));
+        {
+            BancoPrincipal b;
+            RecordarVoz(b.sesion);
+            QVERIFY(!b.sesion.Voz());
+            b.principal.mnuConvoz->trigger();
+        }
+        {
+            BancoPrincipal b;
+            RecordarVoz(b.sesion);
+            QVERIFY(b.sesion.Voz());
+            QVERIFY(b.principal.mnuConvoz->isChecked());
+            QCOMPARE(b.escritorio.dicho, QStringList{"Voz activada"});  // told at start
+            b.sesion.ElegirVoz(false);
+        }
+        BancoPrincipal b;
+        RecordarVoz(b.sesion);
+        QVERIFY(!b.sesion.Voz());
+        QVERIFY(b.escritorio.dicho.isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_voz)
+#include "tst_voz.moc"
