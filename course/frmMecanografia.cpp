@@ -4,6 +4,7 @@
 #include "course/ReglasCurso.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
+#include "platform/Accesible.h"
 #include "platform/Contexto.h"
 #include "platform/Escala.h"
 #include "platform/Escritorio.h"
@@ -93,10 +94,26 @@ void frmMecanografia::conectar() {
     connect(&s_, &Sesion::errorEnCursoVaciado, this, &frmMecanografia::VaciarErrorEnCurso);
     connect(&s_, &Sesion::relojParado, tmrTiempo, &QTimer::stop);
     connect(&s_, &Sesion::cajaHabilitadaCambiada, txtTexto, &QWidget::setEnabled);
-    connect(&s_, &Sesion::textoEnCaja, this, [this](const QString& texto) {
+    // The instructor writes into the box a character every 50 ms: a screen
+    // reader is told of the text once, when the writing stops or the box is
+    // emptied, rather than of every character.
+    auto* finEscritura = new QTimer(this);
+    finEscritura->setSingleShot(true);
+    finEscritura->setInterval(300);
+    connect(finEscritura, &QTimer::timeout, this, [this] { accesible::Soltar(txtTexto); });
+    connect(&s_, &Sesion::textoEnCaja, this, [this, finEscritura](const QString& texto) {
+        if (texto.isEmpty()) {
+            finEscritura->stop();
+            accesible::Soltar(txtTexto);
+        } else {
+            accesible::Retener(txtTexto);
+            finEscritura->start();
+        }
         txtTexto->setPlainText(texto);
         txtTexto->moveCursor(QTextCursor::End);
     });
+    connect(&s_.anuncios, &Anuncios::dicho, this,
+            [this](Anuncios::Clase, const QString& texto) { accesible::Pregonar(pregonero_, texto); });
     connect(&s_, &Sesion::avisoCambiado, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
             OcultarAviso();
@@ -163,6 +180,7 @@ void frmMecanografia::MostrarLinea(bool conNivel) {
     }
     lblModelo1->setText(s_.cadena);  // plain text: one "&" shows as one
     lblModelo2->setText(s_.cadena);
+    txtTexto->setAccessibleDescription(s_.cadena);
     lblNombre->setText(s_.nombreyape);
 }
 

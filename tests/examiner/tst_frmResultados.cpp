@@ -118,17 +118,18 @@ private slots:
         CaraDibujada* inicial = CaraVisible(r);
         for (int i = 1; i <= 5; ++i) {
             r.EncenderSuperado();
-            QVERIFY(r.lblSuperado->isVisible());
+            QVERIFY(r.SuperadoEncendido());
             QCOMPARE(r.parpadeos, i);
             if (alterna) QCOMPARE(CaraVisible(r), r.Picture3);
             if (i == 5) break;
             QVERIFY(r.tmrSuperado2.isActive());
             r.ApagarSuperado();
-            QVERIFY(!r.lblSuperado->isVisible());
+            QVERIFY(!r.SuperadoEncendido());
+            QVERIFY(r.lblSuperado->isVisible());  // still there for a screen reader
             QCOMPARE(CaraVisible(r), alterna ? r.Picture2 : inicial);
         }
         QVERIFY(!r.tmrSuperado1.isActive() && !r.tmrSuperado2.isActive());
-        QVERIFY(r.lblSuperado->isVisible());
+        QVERIFY(r.SuperadoEncendido());
         QCOMPARE(CaraVisible(r), alterna ? r.Picture3 : r.Picture2);
     }
 
