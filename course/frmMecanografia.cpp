@@ -112,8 +112,12 @@ void frmMecanografia::conectar() {
         txtTexto->setPlainText(texto);
         txtTexto->moveCursor(QTextCursor::End);
     });
-    connect(&s_.anuncios, &Anuncios::dicho, this,
-            [this](Anuncios::Clase, const QString& texto) { accesible::Pregonar(pregonero_, texto); });
+    // What the instructor wrote reaches the box's listeners before it is said.
+    connect(&s_.anuncios, &Anuncios::dicho, this, [this, finEscritura](Anuncios::Clase, const QString& texto) {
+        finEscritura->stop();
+        accesible::Soltar(txtTexto);
+        accesible::Pregonar(pregonero_, texto);
+    });
     connect(&s_, &Sesion::avisoCambiado, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
             OcultarAviso();

@@ -188,10 +188,22 @@ QString Examinador::TextoLeido() const {
     return texto;
 }
 
-// Once shown, the verdict is said with its figures.
+// The verdict is said with its figures once the window has the keyboard, after
+// a screen reader has named the window and its button; or shortly after it is
+// shown where no window manager activates it.
 void Examinador::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
-    if (anunciado_) return;
+    QTimer::singleShot(600, this, &Examinador::Anunciar);
+}
+
+void Examinador::changeEvent(QEvent* evento) {
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !anunciado_)
+        QTimer::singleShot(150, this, &Examinador::Anunciar);
+}
+
+void Examinador::Anunciar() {
+    if (anunciado_ || !isVisible()) return;
     anunciado_ = true;
     ctx_.sesion.anuncios.Decir(Anuncios::Clase::Veredicto, TextoLeido());
 }

@@ -66,6 +66,7 @@ protected:
     virtual void Cerrar() = 0;
     void keyPressEvent(QKeyEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
     Contexto& ctx_;
     Calificacion c_;
@@ -74,4 +75,5 @@ private:
     QWidget* conReloj_;
     bool cerrado_ = false;
     bool anunciado_ = false;
+    void Anunciar();
 };
