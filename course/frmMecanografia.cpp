@@ -113,7 +113,9 @@ void frmMecanografia::conectar() {
         txtTexto->moveCursor(QTextCursor::End);
     });
     // What the instructor wrote reaches the box's listeners before it is said.
-    connect(&s_.anuncios, &Anuncios::dicho, this, [this, finEscritura](Anuncios::Clase, const QString& texto) {
+    // A message box is an alert a screen reader reads by itself when it opens.
+    connect(&s_.anuncios, &Anuncios::dicho, this, [this, finEscritura](Anuncios::Clase clase, const QString& texto) {
+        if (clase == Anuncios::Clase::Aviso) return;
         finEscritura->stop();
         accesible::Soltar(txtTexto);
         accesible::Pregonar(pregonero_, texto);

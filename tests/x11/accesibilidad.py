@@ -70,8 +70,8 @@ def teclas(*nombres):
     time.sleep(0.15)
 
 
-def escribir(texto):
-    xdotool("type", "--delay", "30", "--", texto)
+def escribir(texto, pausa=30):
+    xdotool("type", "--delay", str(pausa), "--", texto)
 
 
 def esperar(titulo, segundos=30):
@@ -225,6 +225,17 @@ try:
     teclas("Return")
     esperar(re.escape(TITULO))
 
+    # No student yet: the list says so in a message box, an alert whose text
+    # a screen reader reads when it opens.
+    marcas["aviso"] = time.monotonic()
+    teclas("Menu", "Up", "Up", "Up", "Up", "Return")
+    esperar("^Pulsaria$")
+    aviso = ventana("Pulsaria")
+    if aviso and (aviso.getRoleName() != "alert" or not buscar(aviso, "label", re.compile("No hay alumnos.*"))):
+        fallo(f"el aviso no es una alerta con su texto: {aviso.getRoleName()} {[h.name for h in aviso]}")
+    teclas("Return")
+    esperar(re.escape(TITULO))
+
     # A new student from the pop-up menu; the form's fields named by their captions.
     teclas("Menu", "Up", "Up", "Up", "Up", "Up", "Return")
     esperar("^Nuevo alumno$")
@@ -294,7 +305,7 @@ try:
     linea = caja.description if caja else ""
     marcas["ejercicio"] = time.monotonic()
     for i in range(9):
-        escribir(linea)
+        escribir(linea, 20)
         teclas("Return")
         if i == 0:
             comprobar("ejercicio en curso", ventana(TITULO), EJERCICIO)
@@ -330,6 +341,8 @@ finally:
 # ---- What was heard ---------------------------------------------------------
 eventos = leer_eventos()
 
+if not any(e[1] == "window:activate" and e[2] == "alert" and e[0] >= marcas.get("aviso", 1e18) for e in eventos):
+    fallo("el aviso no se activa como alerta")
 if any("Tab 5" in e[3] for e in eventos):
     fallo("la ficha de reposo se anuncia")
 
@@ -366,10 +379,13 @@ if len(escritos) != 1 or INTRODUCCION not in escritos[0]:
 
 # What a screen reader speaks on the walk: the window activated, the focus
 # and the announcements.
+textos_alerta = [e[3] for e in eventos if e[1] == "object:state-changed:showing" and e[2] == "label"
+                 and e[3].startswith("No hay alumnos")][:1]
 dicho = []
 for t, tipo, papel, nombre, detalle, datos in eventos:
     if tipo == "window:activate":
-        dicho.append(f"ventana: {nombre}")
+        dicho.append(f"ventana: {nombre}" if papel != "alert" else
+                     f"alerta: {nombre}: " + " ".join(n for n in textos_alerta))
     elif tipo == "object:state-changed:focused" and detalle == 1:
         dicho.append(f"foco: {papel} «{nombre}»")
     elif tipo == "object:state-changed:showing" and papel == "notification" and detalle == 1:
