@@ -52,12 +52,16 @@ fallos = []
 entorno = dict(os.environ, LC_ALL="C.UTF-8")  # xdotool reads its text as UTF-8
 
 
+def captura(nombre):
+    """With PULSARIA_CAPTURAS set to a folder, a picture of the screen there."""
+    if os.environ.get("PULSARIA_CAPTURAS"):
+        subprocess.run(["import", "-window", "root", os.path.join(os.environ["PULSARIA_CAPTURAS"], nombre + ".png")])
+
+
 def fallo(texto):
     fallos.append(texto)
     print("FALLO:", texto, flush=True)
-    if os.environ.get("PULSARIA_CAPTURAS"):
-        subprocess.run(["import", "-window", "root", os.path.join(os.environ["PULSARIA_CAPTURAS"],
-                                                                  f"fallo{len(fallos)}.png")])
+    captura(f"fallo{len(fallos)}")
 
 
 def xdotool(*argumentos):
@@ -321,6 +325,7 @@ try:
             if not superado or not superado.getState().contains(pyatspi.STATE_SHOWING):
                 fallo("«¡Ejercicio superado!» sale del árbol al parpadear")
                 break
+            captura(f"examinador{len(fallos)}-{time.monotonic():.2f}")
             time.sleep(0.25)
         nombres = [h.name for h in examinador]
         if "Nivel:" not in nombres or nombres[nombres.index("Nivel:") + 1:][:1] != ["1"]:
