@@ -172,7 +172,6 @@ void frmMecanografia::crearControles() {
     // What a screen reader finds: the figures with their captions, the box
     // by what it is for (the model line is its description), the markers
     // under the model lines left out, the vertical mode words as words.
-    sstFichas->setAccessibleName(QStringLiteral("Órdenes"));
     accesible::Cifra(lblFecha, Label6);
     accesible::Cifra(lblNivel, Label5);
     accesible::Cifra(lblEjercicio, Label4);
