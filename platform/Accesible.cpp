@@ -19,6 +19,7 @@ namespace {
 const char* const kDecorativo = "pulsaria_decorativo";
 const char* const kRotulo = "pulsaria_rotulo";
 const char* const kPregonero = "pulsaria_pregonero";
+const char* const kVigilada = "pulsaria_vigilada";
 
 bool EsDecorativo(const QWidget* w) { return w->property(kDecorativo).toBool(); }
 
@@ -275,6 +276,10 @@ void Retener(QWidget* caja) {
         if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(caja); i && i->textInterface())
             r.largo = i->textInterface()->characterCount();
     Retenidas().insert(caja, r);
+    if (!caja->property(kVigilada).toBool()) {  // once per box: a box that goes is let go
+        caja->setProperty(kVigilada, true);
+        QObject::connect(caja, &QObject::destroyed, [caja] { Retenidas().remove(caja); });
+    }
 }
 
 void Soltar(QWidget* caja) {
