@@ -176,14 +176,18 @@ bool Examinador::SuperadoEncendido() const {
 // bottom: a caption ending in ':' runs on into its value, every other text
 // ends a sentence.
 QString Examinador::TextoLeido() const {
-    QString texto = (lblSuperado->isHidden() ? lblNosuperado : lblSuperado)->text();
-    for (QObject* o : children()) {
-        const auto* l = qobject_cast<const QLabel*>(o);
-        if (!l || l == lblSuperado || l == lblNosuperado || l->isHidden() || l->text().trimmed().isEmpty()) continue;
+    QString texto;
+    auto leer = [&texto](const QLabel* l) {
         const QString parte = l->text().trimmed();
+        if (parte.isEmpty()) return;
         if (!texto.isEmpty()) texto += QLatin1Char(' ');
         texto += parte;
         if (!QStringLiteral(":!.?").contains(parte.back())) texto += QLatin1Char('.');
+    };
+    leer(lblSuperado->isHidden() ? lblNosuperado : lblSuperado);
+    for (QObject* o : children()) {
+        const auto* l = qobject_cast<const QLabel*>(o);
+        if (l && l != lblSuperado && l != lblNosuperado && !l->isHidden()) leer(l);
     }
     return texto;
 }
