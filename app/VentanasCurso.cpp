@@ -6,6 +6,7 @@
 #include "help/frmAcerca.h"
 #include "history/frmProgresos.h"
 #include "history/frmResumenClase.h"
+#include "platform/Accesible.h"
 #include "platform/Contexto.h"
 #include "platform/Escala.h"
 #include "platform/Escritorio.h"
@@ -21,6 +22,7 @@
 template <typename Ventana, typename... Argumentos>
 void VentanasCurso::Modal(Argumentos&&... argumentos) {
     Ventana ventana(ctx_, std::forward<Argumentos>(argumentos)...);
+    accesible::NombrarBotones(&ventana);
     ctx_.escritorio.EjecutarModal(ventana);
 }
 
@@ -32,6 +34,7 @@ VentanasCurso::~VentanasCurso() = default;
 frmLista& VentanasCurso::Lista() {
     if (!lista_) {
         propia_ = std::make_unique<frmLista>(ctx_, &principal_);
+        accesible::NombrarBotones(propia_.get());
         lista_ = propia_.get();
     }
     return *lista_;

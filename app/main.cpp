@@ -7,6 +7,7 @@
 #include "history/AvisoHistorial.h"
 #include "history/Historial.h"
 #include "platform/Contexto.h"
+#include "platform/Accesible.h"
 #include "platform/Escala.h"
 #include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
@@ -135,6 +136,7 @@ int main(int argc, char* argv[]) {
     composicion::Preparar();
     QApplication aplicacion(argc, argv);
     CargarTraduccionesQt(aplicacion);  // Qt's own dialogs in Spanish
+    accesible::Instalar();
     QGuiApplication::setDesktopFileName(QStringLiteral("es.pulsaria.Pulsaria2"));
     EscritorioQt escritorio(carpeta);
     IndicadorEspera indicador;  // from the first change of the folder on

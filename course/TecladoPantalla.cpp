@@ -1,5 +1,6 @@
 #include "course/TecladoPantalla.h"
 
+#include "platform/Accesible.h"
 #include "platform/Estilo.h"
 #include "platform/Twips.h"
 
@@ -115,6 +116,7 @@ std::span<const TeclaFisica> TeclasFisicas() { return kTeclas; }
 Forma::Forma(QWidget* padre, const QColor& relleno, const QColor& borde, int grosor, int radio)
     : QWidget(padre), relleno_(relleno), borde_(borde), grosor_(grosor), radio_(radio) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    accesible::Decorativo(this);  // a drawn frame or bar: the figures beside it say what it shows
 }
 
 void Forma::Rellenar(const QColor& relleno) {

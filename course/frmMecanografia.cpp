@@ -4,6 +4,7 @@
 #include "course/ReglasCurso.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
+#include "platform/Accesible.h"
 #include "platform/Contexto.h"
 #include "platform/Escala.h"
 #include "platform/Escritorio.h"
@@ -126,9 +127,31 @@ void frmMecanografia::conectar() {
     connect(&s_, &Sesion::errorEnCursoVaciado, this, &frmMecanografia::VaciarErrorEnCurso);
     connect(&s_, &Sesion::relojParado, tmrTiempo, &QTimer::stop);
     connect(&s_, &Sesion::cajaHabilitadaCambiada, txtTexto, &QWidget::setEnabled);
-    connect(&s_, &Sesion::textoEnCaja, this, [this](const QString& texto) {
+    // The instructor writes into the box a character every 50 ms: a screen
+    // reader is told of the text once, when the writing stops or the box is
+    // emptied, rather than of every character.
+    auto* finEscritura = new QTimer(this);
+    finEscritura->setSingleShot(true);
+    finEscritura->setInterval(300);
+    connect(finEscritura, &QTimer::timeout, this, [this] { accesible::Soltar(txtTexto); });
+    connect(&s_, &Sesion::textoEnCaja, this, [this, finEscritura](const QString& texto) {
+        if (texto.isEmpty()) {
+            finEscritura->stop();
+            accesible::Soltar(txtTexto);
+        } else {
+            accesible::Retener(txtTexto);
+            finEscritura->start();
+        }
         txtTexto->setPlainText(texto);
         txtTexto->moveCursor(QTextCursor::End);
+    });
+    // What the instructor wrote reaches the box's listeners before it is said.
+    // A message box is an alert a screen reader reads by itself when it opens.
+    connect(&s_.anuncios, &Anuncios::dicho, this, [this, finEscritura](Anuncios::Clase clase, const QString& texto) {
+        if (clase == Anuncios::Clase::Aviso) return;
+        finEscritura->stop();
+        accesible::Soltar(txtTexto);
+        accesible::Pregonar(pregonero_, texto);
     });
     connect(&s_, &Sesion::avisoCambiado, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
@@ -196,6 +219,7 @@ void frmMecanografia::MostrarLinea(bool conNivel) {
     }
     lblModelo1->setText(s_.cadena);  // plain text: one "&" shows as one
     lblModelo2->setText(s_.cadena);
+    txtTexto->setAccessibleDescription(s_.cadena);
     lblNombre->setText(s_.nombreyape);
 }
 

@@ -131,4 +131,5 @@ private:
     int pulsatotalMostrado_ = -1;
     int erroresMostrados_ = -1;
     bool dispuesta_ = false;     // laid out at the zoom factor once
+    QWidget* pregonero_ = nullptr;  // presents announcements to a screen reader
 };

@@ -1,6 +1,7 @@
 // The main window's controls and menus, laid out as the course draws them.
 #include "course/frmMecanografia.h"
 
+#include "platform/Accesible.h"
 #include "platform/Controles.h"
 #include "platform/Escala.h"
 #include "platform/Estilo.h"
@@ -165,6 +166,26 @@ void frmMecanografia::crearControles() {
     lblAvisoBloqueo->setWordWrap(true);
     lblAvisoBloqueo->setFrameShape(QFrame::Box);
     lblAvisoBloqueo->hide();
+
+    // What a screen reader finds: the figures with their captions, the box
+    // by what it is for (the model line is its description), the markers
+    // under the model lines left out, the vertical mode words as words.
+    accesible::Cifra(lblFecha, Label6);
+    accesible::Cifra(lblNivel, Label5);
+    accesible::Cifra(lblEjercicio, Label4);
+    accesible::Cifra(lblPulsaciones, Label3);
+    accesible::Cifra(lblErrores, Label2);
+    accesible::Cifra(lblTiempo, Label1);
+    txtTexto->setAccessibleName(QStringLiteral("Escribe aquí la línea modelo"));
+    prgTiempo->setAccessibleName(QStringLiteral("Tiempo restante"));
+    lblNombre->setAccessibleDescription(QStringLiteral("Alumno"));
+    accesible::Decorativo(lblSenal1);
+    accesible::Decorativo(lblSenal2);
+    txtCursoNor->setAccessibleName(QStringLiteral("Modo curso"));
+    txtRepeticion->setAccessibleName(QStringLiteral("Modo práctica"));
+    txtPerson->setAccessibleName(QStringLiteral("Modo personal"));
+    txtComplemen->setAccessibleName(QStringLiteral("Modo complementario"));
+    pregonero_ = accesible::CrearPregonero(this);
 
     // Only the typing box takes the keyboard; everything else is clicked.
     for (QWidget* w : findChildren<QWidget*>())

@@ -11,10 +11,15 @@
 #include "platform/Fechas.h"
 #include "platform/Numeros.h"
 #include "platform/Twips.h"
+#include "session/Sesion.h"
 
 #include <QKeyEvent>
 
 using namespace estilo;
+
+namespace {
+const QColor kAzulSuperado(0, 0, 192);
+}  // namespace
 
 Examinador::Examinador(Contexto& contexto, QWidget* padre, QWidget* conReloj)
     : QDialog(padre), ctx_(contexto), conReloj_(conReloj) {
@@ -91,7 +96,7 @@ void Examinador::CrearVeredicto(int& y, const QString& noSuperado, const QString
     lblNosuperado = Rotulo(this, noSuperado, RectTw(150, y, 7200, 420), grande, Qt::AlignCenter);
     lblSuperado = Rotulo(this, superado, RectTw(150, y, 7200, 420), grande, Qt::AlignCenter);
     Letra(lblNosuperado, QColor(192, 0, 0));
-    Letra(lblSuperado, QColor(0, 0, 192));
+    Letra(lblSuperado, kAzulSuperado);
     y += 480;
 }
 
@@ -128,6 +133,8 @@ void Examinador::MostrarCifras(int pulsaciones, int errores, int porcentajeMaxim
 void Examinador::EmpezarSuperado() {
     tmrSuperado1.start();
     lblNosuperado->hide();
+    Letra(lblSuperado, Qt::transparent);
+    lblSuperado->show();
     Picture1->hide();
     if (c_.cara == Calificacion::Cara::Risuena) Picture3->show();
     else if (c_.cara == Calificacion::Cara::Sonriente) Picture2->show();
@@ -138,7 +145,7 @@ void Examinador::EmpezarSuperado() {
 
 void Examinador::EncenderSuperado() {
     ++parpadeos;
-    lblSuperado->show();
+    Letra(lblSuperado, kAzulSuperado);
     if (c_.porcenError < 3) {
         Picture3->show();
         Picture2->hide();
@@ -152,13 +159,57 @@ void Examinador::EncenderSuperado() {
 }
 
 void Examinador::ApagarSuperado() {
-    lblSuperado->hide();
+    Letra(lblSuperado, Qt::transparent);
     if (c_.porcenError < 3) {
         Picture2->show();
         Picture3->hide();
     }
     tmrSuperado2.stop();
     tmrSuperado1.start();
+}
+
+bool Examinador::SuperadoEncendido() const {
+    return lblSuperado->isVisible() && lblSuperado->palette().color(QPalette::WindowText).alpha() > 0;
+}
+
+// The verdict first, then the labels as they stand on the window, top to
+// bottom: a caption ending in ':' runs on into its value, every other text
+// ends a sentence.
+QString Examinador::TextoLeido() const {
+    QString texto;
+    auto leer = [&texto](const QLabel* l) {
+        const QString parte = l->text().trimmed();
+        if (parte.isEmpty()) return;
+        if (!texto.isEmpty()) texto += QLatin1Char(' ');
+        texto += parte;
+        if (!QStringLiteral(":!.?").contains(parte.back())) texto += QLatin1Char('.');
+    };
+    leer(lblSuperado->isHidden() ? lblNosuperado : lblSuperado);
+    for (QObject* o : children()) {
+        const auto* l = qobject_cast<const QLabel*>(o);
+        if (l && l != lblSuperado && l != lblNosuperado && !l->isHidden()) leer(l);
+    }
+    return texto;
+}
+
+// The verdict is said with its figures once the window has the keyboard, after
+// a screen reader has named the window and its button; or shortly after it is
+// shown where no window manager activates it.
+void Examinador::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    QTimer::singleShot(600, this, &Examinador::Anunciar);
+}
+
+void Examinador::changeEvent(QEvent* evento) {
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && !anunciado_)
+        QTimer::singleShot(150, this, &Examinador::Anunciar);
+}
+
+void Examinador::Anunciar() {
+    if (anunciado_ || !isVisible()) return;
+    anunciado_ = true;
+    ctx_.sesion.anuncios.Decir(Anuncios::Clase::Veredicto, TextoLeido());
 }
 
 void Examinador::keyPressEvent(QKeyEvent* evento) {

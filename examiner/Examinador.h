@@ -22,6 +22,11 @@ public:
     void EncenderSuperado();   // tmrSuperado1
     void ApagarSuperado();     // tmrSuperado2
     int parpadeos = 0;
+    // Whether the passed label is lit. It blinks by its colour, never by
+    // hiding, so that a screen reader finds it all the time.
+    bool SuperadoEncendido() const;
+    // The verdict and the figures in the order they are read on the window.
+    QString TextoLeido() const;
 
     QLabel *lblNombreE = nullptr, *lblNosuperado = nullptr, *lblSuperado = nullptr;
     QLabel *Label7 = nullptr, *Label16 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label2 = nullptr,
@@ -60,6 +65,8 @@ protected:
     // Runs once when the window closes, by any means.
     virtual void Cerrar() = 0;
     void keyPressEvent(QKeyEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
     Contexto& ctx_;
     Calificacion c_;
@@ -67,4 +74,6 @@ protected:
 private:
     QWidget* conReloj_;
     bool cerrado_ = false;
+    bool anunciado_ = false;
+    void Anunciar();
 };

@@ -42,8 +42,9 @@ void frmResultados::crearControles() {
 
     int y = 600;
     lblNombreE = Fila(y, QStringLiteral("Alumno:"), 900);
-    lblNivelE = Rotulo(this, QString(), RectTw(1050, y, 600, 300), normal);
+    // Captions before their values: that is the order they are read in.
     Rotulo(this, QStringLiteral("Nivel:"), RectTw(150, y, 900, 300), normal);
+    lblNivelE = Rotulo(this, QString(), RectTw(1050, y, 600, 300), normal);
     Rotulo(this, QStringLiteral("Ejercicio:"), RectTw(1800, y, 1050, 300), normal);
     lblEjercicioE = Rotulo(this, QString(), RectTw(2850, y, 600, 300), normal);
     y += 360;

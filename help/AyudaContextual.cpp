@@ -41,6 +41,7 @@ void PrepararIcono(QPushButton* icono, int lado) {
     icono->setIcon(IconoAyuda());
     icono->setIconSize(QSize(lado, lado));
     icono->setToolTip(QStringLiteral("AYUDA"));
+    icono->setAccessibleName(QStringLiteral("Ayuda"));
     icono->setAutoDefault(false);
     icono->setFlat(true);
 }

@@ -10,12 +10,25 @@
 #include <QScreen>
 #include <QPainter>
 
+namespace {
+
+// The texts drawn on the presentation, exposed too as the box's description.
+const QString kTitulo = QStringLiteral("Pulsaria 2.0");
+const QString kSubtitulo = QStringLiteral("Curso de Mecanografía");
+const QString kPresentacion = QStringLiteral(
+    "Treinta niveles de ejercicios y veintiocho pruebas de velocidad para escribir con todos los dedos, sin mirar "
+    "el teclado.");
+
+}  // namespace
+
 frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
     setWindowTitle(QStringLiteral("Acerca del Curso de Mecanografía Pulsaria 2.0"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(471, 452);
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
+    // What is drawn rather than shown by a control, for a screen reader.
+    setAccessibleDescription(kTitulo + QStringLiteral(". ") + kSubtitulo + QStringLiteral(". ") + kPresentacion);
 
     cmdPulsariaweb = new QPushButton(QString::fromLatin1(kDireccionWeb), this);
     cmdPulsariaweb->setToolTip(QStringLiteral("Acceso a la web de Pulsaria."));
@@ -80,14 +93,12 @@ void frmAcerca::paintEvent(QPaintEvent*) {
     QFont titulo(QStringLiteral("Liberation Serif"), 26, QFont::Bold);
     p.setFont(titulo);
     p.setPen(QColor(0, 0, 128));
-    p.drawText(QRect(0, 140, width(), 50), Qt::AlignCenter, QStringLiteral("Pulsaria 2.0"));
+    p.drawText(QRect(0, 140, width(), 50), Qt::AlignCenter, kTitulo);
     QFont sub(QStringLiteral("Liberation Sans"), 13, QFont::Bold);
     p.setFont(sub);
     p.setPen(Qt::black);
-    p.drawText(QRect(0, 190, width(), 30), Qt::AlignCenter, QStringLiteral("Curso de Mecanografía"));
+    p.drawText(QRect(0, 190, width(), 30), Qt::AlignCenter, kSubtitulo);
     QFont texto(QStringLiteral("Liberation Sans"), 10);
     p.setFont(texto);
-    p.drawText(QRect(40, 230, width() - 80, 90), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Treinta niveles de ejercicios y veintiocho pruebas de velocidad para escribir "
-                              "con todos los dedos, sin mirar el teclado."));
+    p.drawText(QRect(40, 230, width() - 80, 90), Qt::AlignCenter | Qt::TextWordWrap, kPresentacion);
 }

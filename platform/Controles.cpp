@@ -19,6 +19,7 @@ QTabBar* BarraDeFichas(QWidget* padre, QRect r, const QStringList& fichas) {
     barra->setGeometry(r);
     barra->setFocusPolicy(Qt::NoFocus);
     barra->setDrawBase(false);
+    barra->setAccessibleName(QStringLiteral("Órdenes"));  // the strip is the window's command bar
     barra->setExpanding(false);
     for (const QString& f : fichas) barra->addTab(f);
     const int reposo = barra->count() - 1;

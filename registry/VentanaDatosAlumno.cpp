@@ -150,6 +150,13 @@ VentanaDatosAlumno::VentanaDatosAlumno(Contexto& contexto, QWidget* padre, const
     lblRepiteContra = etiqueta(QStringLiteral("Repetición:"), 5610);
     txtRepiteContra = clave(5610);
 
+    // Each field is named by its caption.
+    const std::pair<QLabel*, QWidget*> campos[] = {
+        {lblNombre, txtNombre}, {lblApellidos, txtApellidos}, {lblDireccion, txtDireccion},
+        {lblTelefono, txtTelefono}, {lblCentro, txtCentro}, {lblCurso, txtCurso},
+        {lblFecha, txtFecha}, {lblContrasena, txtContrasena}, {lblRepiteContra, txtRepiteContra}};
+    for (auto [rotulo, campo] : campos) rotulo->setBuddy(campo);
+
     picAyuda = new QPushButton(this);
     ayuda::PrepararIcono(picAyuda, 24);
     picAyuda->setGeometry(RectTw(7080, 5250, 540, 540));

@@ -3,6 +3,7 @@
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 #include "history/IconosHistorial.h"
+#include "platform/Accesible.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -125,11 +126,17 @@ void frmLista::crearControles() {
     Label4 = titulo(QStringLiteral("Ejercicio"), 1290);
     lblEjercicioL = valor(1620, kAmarilloClaro);
     Label1 = titulo(QStringLiteral("Contraseña"), 2340);
+    lstLista->setAccessibleName(QStringLiteral("Alumnos"));
+    accesible::Cifra(lblNivelL, Label5);
+    accesible::Cifra(lblEjercicioL, Label4);
 
     txtContrasenaL = new QLineEdit(this);
     txtContrasenaL->setGeometry(RectTw(5280, 2670, 2160, 450));
     txtContrasenaL->setMaxLength(8);
     txtContrasenaL->setEchoMode(QLineEdit::Password);
+    Label1->setBuddy(txtContrasenaL);  // the box is named by its caption
+    txtContrasenaL->setAccessibleDescription(
+        QStringLiteral("Las flechas arriba y abajo eligen el alumno; Enter empieza."));
     txtContrasenaL->setAlignment(Qt::AlignCenter);
     txtContrasenaL->setFont(FuenteSans(12));
     Colores(txtContrasenaL, QPalette::Base, kVerde, QPalette::Text, Qt::white);
@@ -137,8 +144,9 @@ void frmLista::crearControles() {
     txtContrasenaL->setStyleSheet(QStringLiteral(
         "QLineEdit { background-color: rgb(0, 192, 0); color: white; lineedit-password-character: 42; }"));
 
-    auto dibujado = [this](Dibujo dibujo, QRect r, const QString& ayuda) {
+    auto dibujado = [this](Dibujo dibujo, QRect r, const QString& ayuda, const QString& nombre) {
         auto* b = new QPushButton(this);
+        b->setAccessibleName(nombre);  // the picture says it to the eye; the tool tip is its description
         b->setGeometry(r);
         b->setIcon(Icono(dibujo));
         b->setIconSize(QSize(40, 40));
@@ -147,20 +155,25 @@ void frmLista::crearControles() {
         return b;
     };
     cmdVelocidad = dibujado(Dibujo::Cronometro, RectTw(240, 3480, 900, 900),
-                            QStringLiteral("CON ESTA OPCIÓN PUEDES PRACTICAR CUALQUIER PRUEBA DE VELOCIDAD."));
+                            QStringLiteral("CON ESTA OPCIÓN PUEDES PRACTICAR CUALQUIER PRUEBA DE VELOCIDAD."),
+                            QStringLiteral("Pruebas de velocidad"));
     cmdOtro = dibujado(Dibujo::Hoja, RectTw(1260, 3480, 900, 900),
-                       QStringLiteral("PULSANDO AQUÍ PUEDES PRACTICAR EL EJERCICIO QUE DESEES."));
+                       QStringLiteral("PULSANDO AQUÍ PUEDES PRACTICAR EL EJERCICIO QUE DESEES."),
+                       QStringLiteral("Otro ejercicio"));
     cmdSonidosVarios = dibujado(Dibujo::Altavoz, RectTw(3390, 3480, 900, 600),
-                                QStringLiteral("ELIGE LOS SONIDOS QUE QUIERAS."));
+                                QStringLiteral("ELIGE LOS SONIDOS QUE QUIERAS."), QStringLiteral("Sonidos"));
     cmdComplementario =
         dibujado(Dibujo::HojaMas, RectTw(5520, 3480, 900, 900),
-                 QStringLiteral("AQUÍ DISPONES DE EJERCICIOS COMPLEMENTARIOS AL NIVEL QUE DESARROLLES."));
+                 QStringLiteral("AQUÍ DISPONES DE EJERCICIOS COMPLEMENTARIOS AL NIVEL QUE DESARROLLES."),
+                 QStringLiteral("Ejercicios complementarios"));
     cmdPersonal = dibujado(
         Dibujo::Lapiz, RectTw(6540, 3480, 900, 900),
-        QStringLiteral("EN ESTA MODALIDAD PUEDES ESCRIBIR TÚ MISMO EL MODELO DE EJERCICIO QUE PREFIERAS."));
+        QStringLiteral("EN ESTA MODALIDAD PUEDES ESCRIBIR TÚ MISMO EL MODELO DE EJERCICIO QUE PREFIERAS."),
+        QStringLiteral("Ejercicio personalizado"));
 
     comListaSon = new QComboBox(this);
     comListaSon->setGeometry(RectTw(2460, 4200, 2760, 360));
+    comListaSon->setAccessibleName(QStringLiteral("Sonidos del curso"));
     comListaSon->addItems({QStringLiteral("Con todos los sonidos"), QStringLiteral("Sin sonido de error"),
                            QStringLiteral("Sin sonido de tecla"), QStringLiteral("Sin sonido al saltar de línea"),
                            QStringLiteral("Sin sonidos")});
@@ -580,8 +593,9 @@ void frmLista::EnfocarContrasena() {
 // Beside the sound button: the student's own progress (after the password)
 // and the class overview (after the teacher's password).
 void frmLista::crearBotonesHistorial() {
-    auto boton = [this](const QIcon& icono, int x, const QString& ayuda) {
+    auto boton = [this](const QIcon& icono, int x, const QString& ayuda, const QString& nombre) {
         auto* b = new QPushButton(this);
+        b->setAccessibleName(nombre);
         b->setGeometry(RectTw(x, 3480, 900, 600));
         b->setIcon(icono);
         b->setIconSize(QSize(36, 36));
@@ -589,8 +603,10 @@ void frmLista::crearBotonesHistorial() {
         b->setAutoDefault(true);  // with the focus, Enter presses it
         return b;
     };
-    cmdProgresos = boton(IconoProgresos(), 2340, QStringLiteral("AQUÍ PUEDES VER TUS PROGRESOS Y PRACTICAR TUS TECLAS DÉBILES."));
-    cmdResumen = boton(IconoResumenClase(), 4440, QStringLiteral("RESUMEN DE LOS PROGRESOS DE TODA LA CLASE."));
+    cmdProgresos = boton(IconoProgresos(), 2340, QStringLiteral("AQUÍ PUEDES VER TUS PROGRESOS Y PRACTICAR TUS TECLAS DÉBILES."),
+                         QStringLiteral("Mis progresos"));
+    cmdResumen = boton(IconoResumenClase(), 4440, QStringLiteral("RESUMEN DE LOS PROGRESOS DE TODA LA CLASE."),
+                       QStringLiteral("Resumen de la clase"));
     connect(cmdProgresos, &QPushButton::clicked, this, &frmLista::AbrirProgresos);
     connect(cmdResumen, &QPushButton::clicked, this, &frmLista::AbrirResumenClase);
 }

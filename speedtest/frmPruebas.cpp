@@ -5,6 +5,7 @@
 #include "content/Contenido.h"
 #include "course/FiltroTecleo.h"
 #include "course/TecladoPantalla.h"
+#include "platform/Accesible.h"
 #include "platform/Escala.h"
 #include "platform/Contexto.h"
 #include "platform/Controles.h"
@@ -148,12 +149,14 @@ void frmPruebas::crearControles() {
     lblNombreP->setWordWrap(true);
     lblFecha = Etiqueta(this, RectTw(210, 1320, 1515, 270), QStringLiteral("Fecha"), kMagenta, blanco, FuenteSans(8));
     lblFechaP = Etiqueta(this, RectTw(210, 1590, 1515, 330), QString(), kAzulOscuro, blanco, FuenteSans(10));
+    accesible::Cifra(lblFechaP, lblFecha);
     lblDiasemP = Etiqueta(this, RectTw(210, 1920, 1515, 330), QString(), kAzulOscuro, blanco, FuenteSans(10));
 
     auto contador = [&](int y, const QString& titulo, const QColor& fondo, const QColor& letra, double puntos,
                         QLabel*& rotulo, QLabel*& valor, const QString& inicial) {
         rotulo = Etiqueta(this, RectTw(300, y + 60, 1260, 300), titulo, Qt::transparent, letra, FuenteSans(8.5));
         valor = Etiqueta(this, RectTw(390, y + 390, 1080, 480), inicial, fondo, letra, FuenteSans(puntos));
+        accesible::Cifra(valor, rotulo);  // read as "Pulsaciones: 120"
     };
     contador(2370, QStringLiteral("Prueba"), Qt::yellow, negro, 20, Label5, lblPruebaP, QString());
     contador(3420, QStringLiteral("Página"), kAmarilloClaro, negro, 20, lblPagina, lblPaginaP, QStringLiteral("1"));
@@ -232,6 +235,7 @@ void frmPruebas::crearLineas() {
         caja->setTextMargins(2, 0, 0, 0);
         caja->setDragEnabled(false);
         caja->setToolTip(kAyudaLineas);
+        caja->setAccessibleName(QStringLiteral("Escribe aquí la línea %1").arg(L));
         Fondo(caja, kOliva, Qt::white);
         txtComposicion[L] = caja;
     }

@@ -98,8 +98,42 @@ private slots:
         QVERIFY(b.escritorio.sonidos.isEmpty());
     }
 
-    // Shown at each tmrSuperado1 step, hidden at each tmrSuperado2 step, and
-    // still from the fifth on; below 3 % the face alternates and ends laughing.
+    // Shown, the examiner says its verdict once, then its figures as they are
+    // read on the window: each caption before its value.
+    void veredictoDicho_data() {
+        QTest::addColumn<int>("errores");
+        QTest::addColumn<QString>("veredicto");
+        QTest::newRow("superado") << 6 << QStringLiteral("¡Ejercicio superado!");
+        QTest::newRow("no superado") << 60 << QStringLiteral("Ejercicio no superado.");
+    }
+    void veredictoDicho() {
+        QFETCH(int, errores);
+        QFETCH(QString, veredicto);
+        BancoRegistro b;
+        b.Empezar();
+        Terminado(b.sesion, 500, errores, QStringLiteral("00:04:00"));
+        QList<QString> veredictos;
+        QObject::connect(&b.sesion.anuncios, &Anuncios::dicho, &b.sesion.anuncios,
+                         [&](Anuncios::Clase clase, const QString& texto) {
+                             if (clase == Anuncios::Clase::Veredicto) veredictos << texto;
+                         });
+        {
+            frmResultados r(b.ctx, &b.principal);
+            r.show();
+            QTRY_COMPARE(veredictos.size(), 1);
+            QTest::qWait(800);  // a blink and an activation later, nothing more is said
+        }
+        QCOMPARE(veredictos.size(), 1);
+        const QString& texto = veredictos.first();
+        QVERIFY2(texto.startsWith(veredicto + QLatin1Char(' ')), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Nivel: 1. Ejercicio: 1.")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Pulsaciones: 500 pulsaciones.")), qPrintable(texto));
+        QVERIFY2(texto.endsWith(QStringLiteral("Porcentaje máximo de error requerido: 5%.")), qPrintable(texto));
+    }
+
+    // Lit at each tmrSuperado1 step, unlit at each tmrSuperado2 step (still in
+    // place, for a screen reader), and lit from the fifth on; below 3 % the
+    // face alternates and ends laughing.
     void parpadeo_data() {
         QTest::addColumn<int>("errores");
         QTest::addColumn<bool>("alterna");
@@ -118,17 +152,18 @@ private slots:
         CaraDibujada* inicial = CaraVisible(r);
         for (int i = 1; i <= 5; ++i) {
             r.EncenderSuperado();
-            QVERIFY(r.lblSuperado->isVisible());
+            QVERIFY(r.SuperadoEncendido());
             QCOMPARE(r.parpadeos, i);
             if (alterna) QCOMPARE(CaraVisible(r), r.Picture3);
             if (i == 5) break;
             QVERIFY(r.tmrSuperado2.isActive());
             r.ApagarSuperado();
-            QVERIFY(!r.lblSuperado->isVisible());
+            QVERIFY(!r.SuperadoEncendido());
+            QVERIFY(r.lblSuperado->isVisible());  // still there for a screen reader
             QCOMPARE(CaraVisible(r), alterna ? r.Picture2 : inicial);
         }
         QVERIFY(!r.tmrSuperado1.isActive() && !r.tmrSuperado2.isActive());
-        QVERIFY(r.lblSuperado->isVisible());
+        QVERIFY(r.SuperadoEncendido());
         QCOMPARE(CaraVisible(r), alterna ? r.Picture3 : r.Picture2);
     }
 

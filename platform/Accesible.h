@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// What assistive technology (a screen reader over AT-SPI) finds in the
+// course's windows, kept in one place. Everything here costs nothing while no
+// assistive technology is active: names are computed when asked for, and
+// events are only filtered when Qt sends them at all.
+namespace accesible {
+
+// Installs the course's accessible interfaces and the filter of accessibility
+// events; once, after the QApplication exists.
+//  - The course's own top-level windows are frames (dialogs for QDialog),
+//    and their drawn decoration is not exposed among their children.
+//  - A tab strip exposes only its tabs that are shown (never the rest tab).
+//  - A password box tells only that a character was added or removed: the
+//    text of its change events is the mask character, never what was typed.
+void Instalar();
+
+// A widget that only decorates (a drawn frame, a marker): not exposed.
+void Decorativo(QWidget* w);
+
+// A figure read with its caption: "Pulsaciones: 120". The caption is not
+// exposed on its own; the name is built from both labels when asked.
+void Cifra(QLabel* valor, QLabel* rotulo);
+
+// Every button of `ventana` without text is named after its tool tip, which
+// says what it does.
+void NombrarBotones(QWidget* ventana);
+
+// While a box is held, its text changes reach assistive technology as one:
+// nothing while it is written into, then one change from what it held when
+// it was taken to what it holds when released.
+void Retener(QWidget* caja);
+void Soltar(QWidget* caja);
+bool Retenida(const QWidget* caja);
+
+// A notice in `ventana` that presents each announcement to a screen reader:
+// a notification that holds the text as its name and is shown anew each
+// time (Orca speaks a notification when it is shown), with an alert and a
+// name change. It is one transparent pixel: nothing changes on the screen.
+QWidget* CrearPregonero(QWidget* ventana);
+void Pregonar(QWidget* pregonero, const QString& texto);
+
+}  // namespace accesible
