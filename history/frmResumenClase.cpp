@@ -81,15 +81,18 @@ void frmResumenClase::crearControles() {
     if (ctx_.historial && ctx_.historial->EnServidor()) {
         if (auto aulas = ctx_.historial->Aulas(); aulas && aulas->size() > 1) {
             aulas_ = *aulas;
-            lblTitulo->setGeometry(RectTw(240, 120, 7560, 420));
+            // Between the buttons: the title keeps its whole line.
             auto* rotulo = new QLabel(QStringLiteral("&Aula:"), this);
-            rotulo->setGeometry(RectTw(7920, 120, 720, 420));
+            rotulo->setGeometry(RectTw(5520, 7020, 660, 540));
             rotulo->setFont(FuenteSans(9.75));
             cboAula = new QComboBox(this);
-            cboAula->setGeometry(RectTw(8640, 90, 3120, 420));
+            cboAula->setGeometry(RectTw(6180, 7035, 2400, 510));
             cboAula->setFont(FuenteSans(9.75));
             rotulo->setBuddy(cboAula);
-            for (const AulaHistorial& a : std::as_const(aulas_)) cboAula->addItem(a.nombre);
+            for (const AulaHistorial& a : std::as_const(aulas_)) {
+                cboAula->addItem(a.nombre);
+                cboAula->setItemData(cboAula->count() - 1, a.nombre, Qt::ToolTipRole);
+            }
             cboAula->setCurrentIndex(std::max(0, int(cboAula->findText(ctx_.historial->Aula()))));
             connect(cboAula, &QComboBox::activated, this, &frmResumenClase::ElegirAula);
             cboAula->installEventFilter(this);
