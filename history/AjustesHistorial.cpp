@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <sys/stat.h>
@@ -45,6 +46,11 @@ AjustesHistorial AjustesHistorial::Leer(const QString& ruta, bool obligatorio) {
     a.usuario = ini.value(QStringLiteral("usuario")).toString().trimmed();
     a.archivoContrasena = ini.value(QStringLiteral("archivo_contrasena")).toString().trimmed();
     a.aula = ini.value(QStringLiteral("aula")).toString().trimmed();
+    a.certificadoRaiz = ini.value(QStringLiteral("certificado_raiz")).toString().trimmed();
+    // Goes into libpq's options as it is: a plain absolute path only.
+    static const QRegularExpression kRutaLlana(QStringLiteral("^/[^\\s'\"\\\\;=]*$"));
+    if (!a.certificadoRaiz.isEmpty() && !kRutaLlana.match(a.certificadoRaiz).hasMatch())
+        return ConError(a, QStringLiteral("«certificado_raiz» es una ruta absoluta sin espacios, comillas, «;» ni «=»."));
     if (ini.contains(QStringLiteral("contrasena")))
         return ConError(a, QStringLiteral("la contraseña no se escribe en él, sino en su propio archivo "
                                           "(«archivo_contrasena»)."));
@@ -90,4 +96,15 @@ Resultado<QString> AjustesHistorial::Contrasena() const {
 QString AjustesHistorial::Descripcion() const {
     return QStringLiteral("servidor %1, base %2")
         .arg(servidor.isEmpty() ? QStringLiteral("local") : QStringLiteral("%1:%2").arg(servidor).arg(puerto), base);
+}
+
+QString AjustesHistorial::OpcionesConexion() const {
+    // A server away must not hold the window long: a short wait to connect,
+    // and a connection whose network went quiet is given up in seconds. Every
+    // value here is checked when the file is read.
+    QString opciones = QStringLiteral("connect_timeout=3;sslmode=%1;application_name=Pulsaria2;keepalives=1;"
+                                      "keepalives_idle=5;keepalives_interval=2;keepalives_count=2;tcp_user_timeout=8000")
+                           .arg(ssl);
+    if (!certificadoRaiz.isEmpty()) opciones += QStringLiteral(";sslrootcert=") + certificadoRaiz;
+    return opciones;
 }

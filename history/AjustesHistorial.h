@@ -18,7 +18,8 @@
 //   puerto=5432
 //   base=pulsaria2
 //   usuario=pulsaria2
-//   ssl=require                 ; libpq's sslmode: disable ... verify-full
+//   ssl=verify-full             ; libpq's sslmode: disable ... verify-full
+//   certificado_raiz=/etc/pulsaria2/raiz.crt  ; the authority that signed the server's certificate
 //   archivo_contrasena=/etc/pulsaria2/contrasena   ; or none: ~/.pgpass, peer
 //   aula=Aula 2                 ; the classroom; the working folder's name by default
 //
@@ -33,6 +34,7 @@ struct AjustesHistorial {
     QString usuario;
     QString ssl = QStringLiteral("prefer");
     QString archivoContrasena;
+    QString certificadoRaiz;  // libpq's sslrootcert; empty: ~/.postgresql/root.crt
     QString aula;
     QString origen;  // the file read; empty for the default
     QString error;   // why the file cannot be used; the history then refuses every change, in Spanish
@@ -54,4 +56,6 @@ struct AjustesHistorial {
     Resultado<QString> Contrasena() const;
     // The server as messages name it ("servidor bd.lan, base pulsaria2"); never the password.
     QString Descripcion() const;
+    // libpq's connection options past host, port, base, user and password.
+    QString OpcionesConexion() const;
 };

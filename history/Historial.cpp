@@ -315,12 +315,7 @@ Resultado<void> Historial::AbrirServidor() {
     c->db.setDatabaseName(ajustes_.base);
     c->db.setUserName(ajustes_.usuario);
     c->db.setPassword(*contrasena);
-    // A server away must not hold the window long: a short wait to connect,
-    // and a connection whose network went quiet is given up in seconds.
-    c->db.setConnectOptions(QStringLiteral("connect_timeout=3;sslmode=%1;application_name=Pulsaria2;keepalives=1;"
-                                           "keepalives_idle=5;keepalives_interval=2;keepalives_count=2;"
-                                           "tcp_user_timeout=8000")
-                                .arg(ajustes_.ssl));
+    c->db.setConnectOptions(ajustes_.OpcionesConexion());
     const QString abrir = QStringLiteral("No se ha podido abrir");
     if (!c->db.open()) {
         const QSqlError e = c->db.lastError();

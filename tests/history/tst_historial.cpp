@@ -618,12 +618,17 @@ private slots:
         QTest::newRow("sin destino") << "[historial]\nservidor=x\n" << false << "";
         QTest::newRow("servidor completo")
             << "[historial]\ndestino=PostgreSQL\nservidor=bd.lan\npuerto=5433\nbase=p2\nusuario=u\nssl=require\n"
-               "archivo_contrasena=/etc/pulsaria2/contrasena\naula=Aula 2\n"
+               "archivo_contrasena=/etc/pulsaria2/contrasena\naula=Aula 2\ncertificado_raiz=/etc/pulsaria2/raiz.crt\n"
             << true << "";
         QTest::newRow("destino desconocido") << "[historial]\ndestino=mysql\n" << false << "destino";
         QTest::newRow("sin base") << "[historial]\ndestino=postgresql\nservidor=bd\n" << true << "base";
         QTest::newRow("puerto malo") << "[historial]\ndestino=postgresql\nbase=p\npuerto=99999\n" << true << "puerto";
         QTest::newRow("ssl malo") << "[historial]\ndestino=postgresql\nbase=p\nssl=yes please\n" << true << "ssl";
+        QTest::newRow("certificado con espacio")
+            << "[historial]\ndestino=postgresql\nbase=p\ncertificado_raiz=/etc/a b.crt\n" << true << "certificado_raiz";
+        QTest::newRow("certificado con otra opción")
+            << "[historial]\ndestino=postgresql\nbase=p\ncertificado_raiz=\"/a;sslmode=disable\"\n" << true
+            << "certificado_raiz";
         QTest::newRow("contraseña en el archivo")
             << "[historial]\ndestino=postgresql\nbase=p\ncontrasena=secreta\n" << true << "su propio archivo";
     }
@@ -647,6 +652,8 @@ private slots:
             QCOMPARE(a.puerto, 5433);
             QCOMPARE(a.ssl, "require");
             QCOMPARE(a.aula, "Aula 2");
+            QVERIFY(a.OpcionesConexion().endsWith(";sslrootcert=/etc/pulsaria2/raiz.crt"));
+            QVERIFY(a.OpcionesConexion().contains("sslmode=require;"));
             QCOMPARE(Historial(dir.path(), a).Aula(), "Aula 2");
         }
         QCOMPARE(Historial(dir.path()).Aula(), QDir(dir.path()).dirName());
