@@ -735,6 +735,90 @@ private slots:
         QVERIFY(!QFile::exists(cola));
     }
 
+    // A database that is not a history of this program, or one of a newer
+    // version: refused with the reason, nothing made or changed in it. A new
+    // one gets the tables and its version in a table of its own.
+    void baseAjenaIntacta_data() {
+        QTest::addColumn<QString>("preparar");  // SQL in the new database; empty: none
+        QTest::addColumn<QString>("motivo");    // empty: accepted
+        QTest::newRow("nueva") << QString() << QString();
+        QTest::newRow("otra base de datos") << "CREATE TABLE notas(x INTEGER)" << "no es un historial";
+        QTest::newRow("versión más reciente") << "CREATE TABLE esquema(version INTEGER); INSERT INTO esquema VALUES(7)"
+                                              << "más reciente";
+    }
+    void baseAjenaIntacta() {
+        SOLO_EN_SERVIDOR();
+        QFETCH(QString, preparar);
+        QFETCH(QString, motivo);
+        static int contador = 0;
+        AjustesHistorial a = Destino();
+        a.base = QStringLiteral("ajena_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
+        ConexionServidor mirar(Destino());
+        QVERIFY(QSqlQuery(mirar.db).exec("CREATE DATABASE " + a.base));  // a name made here, not input
+        const auto borrar = qScopeGuard([&] { QSqlQuery(mirar.db).exec("DROP DATABASE " + a.base + " WITH (FORCE)"); });
+        QString tablas;
+        {
+            ConexionServidor ajena(a);
+            for (const QString& sql : preparar.split("; ", Qt::SkipEmptyParts)) QVERIFY(QSqlQuery(ajena.db).exec(sql));
+            tablas = ajena.Valor("SELECT string_agg(table_name, ',' ORDER BY table_name) || ? FROM "
+                                 "information_schema.tables WHERE table_schema = 'public'", "")
+                         .toString();
+        }
+        QTemporaryDir dir;
+        {
+            Historial h(dir.path(), a);
+            const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
+            if (motivo.isEmpty()) {
+                QVERIFY2(r.Correcto(), qPrintable(r.Error()));
+            } else {
+                QVERIFY(!r.Correcto());
+                QVERIFY2(r.Error().contains(motivo), qPrintable(r.Error()));
+            }
+        }
+        ConexionServidor ajena(a);
+        if (motivo.isEmpty()) {
+            QCOMPARE(ajena.Valor("SELECT version || ? FROM esquema", "").toString(),
+                     QString::number(Historial::VersionEsquema));
+        } else {
+            QCOMPARE(ajena.Valor("SELECT string_agg(table_name, ',' ORDER BY table_name) || ? FROM "
+                                 "information_schema.tables WHERE table_schema = 'public'", "")
+                         .toString(),
+                     tablas);
+        }
+    }
+
+    // Another copy holding the classroom's lock longer than this one waits:
+    // the result is refused whole, waits in the queue, and is stored, in
+    // order, once the lock is free. Other classrooms do not wait.
+    void servidorBloqueado() {
+        SOLO_EN_SERVIDOR();
+        QTemporaryDir dir, otraAula;
+        Historial h(dir.path(), Destino());
+        h.Espera = std::chrono::milliseconds(200);
+        QVERIFY(h.UsarCola(dir.filePath("pendientes.json")));
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
+        {
+            ConexionServidor otra(Destino());
+            QVERIFY(otra.Valor("SELECT pg_advisory_lock(20597, clave) IS NULL FROM aulas WHERE nombre = ?",
+                               h.Aula())
+                        .isValid());
+            const auto r = h.Anotar(1, ana, Res(105, 2));
+            QVERIFY(!r.Correcto());
+            QVERIFY2(r.Error().contains("bloqueado"), qPrintable(r.Error()));
+            QCOMPARE(h.Entregar(1, ana, Res(110, 2)).estado, Historial::Entrega::Pendiente);
+            Historial vecina(otraAula.path(), Destino());
+            vecina.Espera = std::chrono::milliseconds(200);
+            QVERIFY(vecina.Anotar(1, ana, Res(90, 2)).Correcto());
+        }  // the other copy ends: its lock goes with it
+        h.Reintento = std::chrono::milliseconds(0);
+        QCOMPARE(h.Entregar(1, ana, Res(120, 2)).estado, Historial::Entrega::Guardado);
+        QList<int> ppm;
+        const auto guardados = h.Resultados(1, ana);
+        for (const ResultadoHistorial& r : guardados.Valor()) ppm << r.Ppm;
+        QCOMPARE(ppm, (QList<int>{100, 110, 120}));
+    }
+
     // One server, two classrooms: each working folder sees its own students
     // at its record numbers, and the overview can show the other's.
     void aulasEnUnServidor() {
