@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QScopeGuard>
+#include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
@@ -273,6 +274,10 @@ std::atomic<int> contadorConexiones{0};
 const QString kInsertarResultado = QStringLiteral(
     "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
     "porcen_error, superado) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id");
+// On a server a result sent again under the same name is stored once.
+const QString kInsertarResultadoServidor = QStringLiteral(
+    "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
+    "porcen_error, superado, marca) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (marca) DO NOTHING RETURNING id");
 const QString kInsertarTecla = QStringLiteral("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES(?,?,?,?)");
 
 // The server's tables, version by version, as the file's in Migrar: the same
@@ -290,7 +295,7 @@ const QList<QStringList> kPasosServidor = {
                     "alumnos(clave), fecha TEXT NOT NULL, modo INTEGER NOT NULL, nivel INTEGER NOT NULL, "
                     "ejercicio INTEGER NOT NULL, prueba INTEGER NOT NULL, pulsaciones INTEGER NOT NULL, "
                     "errores INTEGER NOT NULL, segundos INTEGER NOT NULL, ppm INTEGER NOT NULL, "
-                    "porcen_error INTEGER NOT NULL, superado INTEGER NOT NULL)"),
+                    "porcen_error INTEGER NOT NULL, superado INTEGER NOT NULL, marca TEXT UNIQUE)"),
      QStringLiteral("CREATE INDEX resultados_alumno ON resultados(alumno, id)"),
      QStringLiteral("CREATE TABLE teclas(resultado BIGINT NOT NULL REFERENCES resultados(id), "
                     "esperado INTEGER NOT NULL, tecleado INTEGER NOT NULL, veces INTEGER NOT NULL)"),
@@ -375,7 +380,8 @@ Resultado<void> Historial::AbrirServidor() {
     c_->aula = *aula;
     c_->insertarResultado = std::make_unique<QSqlQuery>(c_->db);
     c_->insertarTecla = std::make_unique<QSqlQuery>(c_->db);
-    if (!c_->insertarResultado->prepare(kInsertarResultado)) return Fallar(abrir, c_->insertarResultado->lastError());
+    if (!c_->insertarResultado->prepare(kInsertarResultadoServidor))
+        return Fallar(abrir, c_->insertarResultado->lastError());
     if (!c_->insertarTecla->prepare(kInsertarTecla)) return Fallar(abrir, c_->insertarTecla->lastError());
     return {};
 }
@@ -645,6 +651,11 @@ Resultado<void> Historial::BorrarAlumno(int orden) {
 }
 
 Resultado<void> Historial::Anotar(int orden, const FichaAlumno& ficha, ResultadoHistorial r) {
+    return AnotarMarcado(orden, ficha, std::move(r), QString());
+}
+
+Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, ResultadoHistorial r,
+                                         const QString& marca) {
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
     const QString guardar = QStringLiteral("No se ha podido guardar el resultado en");
     return EnTransaccion(guardar, [&](QSqlQuery&) -> Resultado<void> {
@@ -656,7 +667,13 @@ Resultado<void> Historial::Anotar(int orden, const FichaAlumno& ficha, Resultado
               QVariant(r.Ejercicio), QVariant(r.Prueba), QVariant(r.Pulsaciones), QVariant(r.Errores),
               QVariant(r.Segundos), QVariant(r.Ppm), QVariant(r.PorcenError), QVariant(r.Superado ? 1 : 0)})
             q.addBindValue(v);
-        if (!q.exec() || !q.next()) return Fallar(guardar, q.lastError());
+        if (c_->servidor) q.addBindValue(marca.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(marca));
+        if (!q.exec()) return Fallar(guardar, q.lastError());
+        if (!q.next()) {
+            if (c_->servidor && !marca.isEmpty() && q.lastError().type() == QSqlError::NoError)
+                return {};  // stored before, when the answer was lost
+            return Fallar(guardar, q.lastError());
+        }
         const qint64 id = q.value(0).toLongLong();
         q.finish();
         QSqlQuery& t = *c_->insertarTecla;
@@ -816,7 +833,7 @@ Resultado<void> Historial::UsarCola(const QString& ruta) {
 Resultado<void> Historial::Vaciar() {
     while (!cola_.Vacia()) {
         const PendienteHistorial p = cola_.Pendientes().front();
-        if (auto r = Anotar(p.orden, FichaAlumno::DesdeBytes(p.ficha), p.resultado); !r) return r;
+        if (auto r = AnotarMarcado(p.orden, FichaAlumno::DesdeBytes(p.ficha), p.resultado, p.marca); !r) return r;
         // One at a time: a run stopped here stores none of them twice.
         (void)cola_.Quitar(1);
     }
@@ -827,14 +844,15 @@ Historial::Recibo Historial::Entregar(int orden, const FichaAlumno& ficha, Resul
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
     Recibo recibo;
     const Resultado<void> antes = Vaciar();
+    const QString marca = EnServidor() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
     if (antes && cola_.Vacia()) {
-        const Resultado<void> ahora = Anotar(orden, ficha, r);
+        const Resultado<void> ahora = AnotarMarcado(orden, ficha, r, marca);
         if (ahora) return recibo;
         recibo.error = ahora.Error();
     } else {
         recibo.error = antes ? QString() : antes.Error();
     }
-    const Resultado<void> guardado = cola_.Anadir({orden, ficha.Bytes(), r});
+    const Resultado<void> guardado = cola_.Anadir({orden, ficha.Bytes(), r, marca});
     recibo.estado = guardado ? Entrega::Pendiente : Entrega::SoloEnMemoria;
     return recibo;
 }
@@ -972,6 +990,7 @@ Resultado<CopiaHistorial> Historial::CopiarDesde(Historial& local) {
                 QSqlQuery& r = *c_->insertarResultado;
                 r.addBindValue(clave);
                 for (int i = 1; i <= 11; ++i) r.addBindValue(l.value(i));
+                r.addBindValue(QVariant(QMetaType::fromType<QString>()));
                 if (!r.exec() || !r.next()) return Fallar(escribir, r.lastError());
                 const qint64 id = r.value(0).toLongLong();
                 r.finish();

@@ -145,6 +145,9 @@ private:
     Resultado<void> AbrirServidor();
     Resultado<void> Migrar(int version);
     Resultado<qint64> ClaveAula(const QString& nombre, bool crear);
+    // Anotar, with the name that keeps a result sent again from being stored twice on a server.
+    Resultado<void> AnotarMarcado(int orden, const FichaAlumno& ficha, ResultadoHistorial resultado,
+                                  const QString& marca);
     // Prepares `sql`, where "{aula}" stands for this classroom's condition on
     // the server (nothing in a folder's file), and binds the classroom first.
     bool Preparar(QSqlQuery& q, const QString& sql, qint64 aula = 0) const;

@@ -819,6 +819,28 @@ private slots:
         QCOMPARE(ppm, (QList<int>{100, 110, 120}));
     }
 
+    // A result whose commit reached the server but whose answer the network
+    // lost is sent again from the queue: stored once.
+    void reenviadoUnaVez() {
+        SOLO_EN_SERVIDOR();
+        QTemporaryDir dir;
+        const QString cola = dir.filePath("pendientes.json");
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        {
+            ColaHistorial anterior(cola);
+            const PendienteHistorial p{1, ana.Bytes(), Res(130, 4), QStringLiteral("resultado-1")};
+            QVERIFY(anterior.Anadir(p));
+            QVERIFY(anterior.Anadir(p));
+            QVERIFY(anterior.Anadir({1, ana.Bytes(), Res(131, 4), QStringLiteral("resultado-2")}));
+        }
+        Historial h(dir.path(), Destino());
+        QVERIFY(h.UsarCola(cola));
+        QCOMPARE(h.Cola().Pendientes().size(), 3);
+        QVERIFY(h.Vaciar());
+        QCOMPARE(h.Resultados(1, ana)->size(), 2);
+        QCOMPARE(Filas(dir, "resultados"), 2);
+    }
+
     // One server, two classrooms: each working folder sees its own students
     // at its record numbers, and the overview can show the other's.
     void aulasEnUnServidor() {
