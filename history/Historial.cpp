@@ -160,7 +160,8 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
         else if (estado.startsWith(QLatin1String("53")))
             porque = QStringLiteral("el servidor no tiene espacio o recursos");
         else if (error.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08")) ||
-                 estado.startsWith(QLatin1String("57")) || texto.isEmpty())
+                 estado.startsWith(QLatin1String("57")) || texto.isEmpty() ||
+                 texto.contains(QLatin1String("connection")))
             porque = QStringLiteral("no se puede conectar con el servidor%1")
                          .arg(texto.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(texto));
         else
@@ -270,7 +271,8 @@ Resultado<void> Historial::PrepararArchivo() const {
 namespace {
 std::atomic<int> contadorConexiones{0};
 
-// The statements a result needs, the same on both.
+// The statements a result needs: the same on both, but for the name a result
+// carries on a server.
 const QString kInsertarResultado = QStringLiteral(
     "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
     "porcen_error, superado) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id");
@@ -586,11 +588,11 @@ Resultado<void> Historial::EnTransaccion(const QString& que, const std::function
             q.addBindValue(kCerrojoAula);
             q.addBindValue(int(c_->aula));
             if (!q.exec()) return Fallar(que, q.lastError());
-        } else if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        } else {
             // Writing from the start: a transaction that reads first and then
             // writes is refused at once, without waiting, when another copy
             // wrote meanwhile.
-            return Fallar(que, q.lastError());
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fallar(que, q.lastError());
         }
         if (auto hecho = trabajo(q); !hecho) return hecho;
         if (!db.commit()) return Fallar(que, db.lastError());
