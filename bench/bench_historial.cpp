@@ -314,7 +314,8 @@ int main(int argc, char* argv[]) {
     if (const AjustesHistorial servidor = AjustesHistorial::Elegir({}); servidor.EnServidor() && servidor.error.isEmpty())
         destinos.append({QStringLiteral("PostgreSQL"), servidor});
     for (const auto& [nombre, ajustes] : destinos) {
-        const char* n = qPrintable(nombre);
+        const QByteArray etiqueta = nombre.toUtf8();
+        const char* n = etiqueta.constData();
         {
             QTemporaryDir dir;
             Historial h(dir.path(), ajustes);

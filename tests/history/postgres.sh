@@ -4,7 +4,8 @@
 # runs as root), listening on a free port of 127.0.0.1 only, with password
 # authentication; stopped and removed at the end, whatever happens.
 #
-#   postgres.sh COMMAND...   starts the server, runs COMMAND with
+#   postgres.sh COMMAND...   starts the server (PG_FSYNC=on: writes reach the
+#                            disk as on a real server), runs COMMAND with
 #                            PULSARIA2_HISTORIAL naming a setting file for
 #                            it, and stops the server.
 # Sourced, it gives the functions pg_iniciar, pg_parar, pg_arrancar, pg_sql.
@@ -62,7 +63,7 @@ FIN
 
 pg_arrancar() {
     pg_como "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -l "$PG_DIR/datos/servidor.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $PG_PUERTO -c unix_socket_directories='' -c fsync=off -c max_connections=100" \
+        -o "-c listen_addresses=127.0.0.1 -p $PG_PUERTO -c unix_socket_directories='' -c fsync=${PG_FSYNC:-off} -c max_connections=100" \
         start >/dev/null || { cat "$PG_DIR/datos/servidor.log" >&2; return 1; }
 }
 
