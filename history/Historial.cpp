@@ -576,7 +576,10 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
 
 // Opens the file and runs `trabajo` in one transaction, rolled back when it
 // fails; `que` says what could not be done.
-Resultado<void> Historial::EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo) {
+// A failure of `trabajo` without a text is no failure of the connection: it
+// asks for the transaction to be given up, and the connection stays.
+Resultado<void> Historial::EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo,
+                                         bool compartido) {
     if (auto a = Abrir(); !a) return a;
     QSqlDatabase& db = c_->db;
     Resultado<void> r = [&]() -> Resultado<void> {
@@ -584,7 +587,8 @@ Resultado<void> Historial::EnTransaccion(const QString& que, const std::function
         if (c_->servidor) {
             // The classroom's changes one at a time, as in a folder's file.
             if (!db.transaction()) return Fallar(que, db.lastError());
-            q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"));
+            q.prepare(compartido ? QStringLiteral("SELECT pg_advisory_xact_lock_shared(?, ?)")
+                                 : QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"));
             q.addBindValue(kCerrojoAula);
             q.addBindValue(int(c_->aula));
             if (!q.exec()) return Fallar(que, q.lastError());
@@ -600,7 +604,7 @@ Resultado<void> Historial::EnTransaccion(const QString& que, const std::function
     }();
     if (!r) {
         db.rollback();
-        Soltar();
+        if (!r.Error().isEmpty()) Soltar();
     }
     return r;
 }
@@ -660,12 +664,30 @@ Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, Re
                                          const QString& marca) {
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
     const QString guardar = QStringLiteral("No se ha podido guardar el resultado en");
-    return EnTransaccion(guardar, [&](QSqlQuery&) -> Resultado<void> {
-        const Resultado<qint64> clave = Clave(orden, ficha, true);
-        if (!clave) return Fallo{clave.Error()};
+    // On a server, a student already at their record takes the classroom's
+    // lock shared with other copies storing results, which then commit side
+    // by side; a key to make or move takes it alone, as in a folder's file.
+    bool solo = !EnServidor();
+    bool otraVez = false;
+    const auto anotar = [&](QSqlQuery& consulta) -> Resultado<void> {
+        qint64 clave = 0;
+        if (solo) {
+            const Resultado<qint64> hallada = Clave(orden, ficha, true);
+            if (!hallada) return Fallo{hallada.Error()};
+            clave = *hallada;
+        } else {
+            Preparar(consulta, QStringLiteral("SELECT clave, nombre, apellidos, alta FROM alumnos WHERE {aula}orden = ?"));
+            consulta.addBindValue(orden);
+            if (!consulta.exec()) return Fallar(QStringLiteral("No se ha podido leer"), consulta.lastError());
+            if (!consulta.next() || !Huella(ficha).Es(consulta, 1)) {
+                otraVez = true;
+                return Fallo{QString()};
+            }
+            clave = consulta.value(0).toLongLong();
+        }
         QSqlQuery& q = *c_->insertarResultado;
         for (const QVariant& v :
-             {QVariant(*clave), QVariant(r.Fecha.toString(kFormatoFecha)), QVariant(int(r.Modo)), QVariant(r.Nivel),
+             {QVariant(clave), QVariant(r.Fecha.toString(kFormatoFecha)), QVariant(int(r.Modo)), QVariant(r.Nivel),
               QVariant(r.Ejercicio), QVariant(r.Prueba), QVariant(r.Pulsaciones), QVariant(r.Errores),
               QVariant(r.Segundos), QVariant(r.Ppm), QVariant(r.PorcenError), QVariant(r.Superado ? 1 : 0)})
             q.addBindValue(v);
@@ -687,7 +709,13 @@ Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, Re
             if (!t.exec()) return Fallar(guardar, t.lastError());
         }
         return {};
-    });
+    };
+    Resultado<void> hecho = EnTransaccion(guardar, anotar, !solo);
+    if (otraVez) {
+        solo = true;
+        hecho = EnTransaccion(guardar, anotar);
+    }
+    return hecho;
 }
 
 Resultado<QList<ResultadoHistorial>> Historial::Resultados(int orden, const FichaAlumno& ficha) {

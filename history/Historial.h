@@ -154,7 +154,10 @@ private:
     void Soltar();
     // The key of record `orden`; created (or found again) when `crear`, else 0 when unknown.
     Resultado<qint64> Clave(int orden, const FichaAlumno& ficha, bool crear);
-    Resultado<void> EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo);
+    // `compartido`: on a server, beside other copies' results of the classroom,
+    // never beside a change of its students' keys.
+    Resultado<void> EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo,
+                                  bool compartido = false);
     Fallo Fallar(const QString& que, const class QSqlError& error);
 
     QString carpeta_;
