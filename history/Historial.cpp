@@ -700,8 +700,28 @@ Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, Re
         }
         const qint64 id = q.value(0).toLongLong();
         q.finish();
+        const QList<DetalleTeclas::Par> pares = r.Teclas.Pares();
+        if (c_->servidor) {
+            // Over the network each statement is a round trip: the keystrokes
+            // go a hundred rows to a statement.
+            for (qsizetype desde = 0; desde < pares.size(); desde += 100) {
+                const qsizetype hasta = std::min<qsizetype>(pares.size(), desde + 100);
+                QStringList filas;
+                for (qsizetype i = desde; i < hasta; ++i) filas << QStringLiteral("(?,?,?,?)");
+                consulta.prepare(QStringLiteral("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES ") +
+                                 filas.join(QLatin1Char(',')));
+                for (qsizetype i = desde; i < hasta; ++i) {
+                    consulta.addBindValue(id);
+                    consulta.addBindValue(int(pares[i].esperado.unicode()));
+                    consulta.addBindValue(int(pares[i].tecleado.unicode()));
+                    consulta.addBindValue(pares[i].veces);
+                }
+                if (!consulta.exec()) return Fallar(guardar, consulta.lastError());
+            }
+            return {};
+        }
         QSqlQuery& t = *c_->insertarTecla;
-        for (const DetalleTeclas::Par& p : r.Teclas.Pares()) {
+        for (const DetalleTeclas::Par& p : pares) {
             t.addBindValue(id);
             t.addBindValue(int(p.esperado.unicode()));
             t.addBindValue(int(p.tecleado.unicode()));

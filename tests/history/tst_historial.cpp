@@ -583,6 +583,26 @@ private slots:
         QCOMPARE(t->value(u'a').Errores, 0);
     }
 
+    // A result with more keystroke pairs than one statement takes on a server.
+    void muchasTeclasDeUnResultado() {
+        QTemporaryDir dir;
+        Historial h(dir.path(), Destino());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        ResultadoHistorial r = Res(100, 1);
+        for (int c = 0; c < 250; ++c) {
+            r.Teclas.Anotar(QChar(char16_t(0xC0 + c)), QChar(char16_t(0xC0 + c)));
+            r.Teclas.Anotar(QChar(char16_t(0xC0 + c)), u'x');
+        }
+        QVERIFY(h.Anotar(1, ana, r).Correcto());
+        const auto t = h.Teclas(1, ana);
+        QCOMPARE(t->size(), 250);
+        int errores = 0;
+        for (const AciertosTecla& a : *t) errores += a.Errores;
+        QCOMPARE(errores, 250);
+        QCOMPARE(t->value(QChar(char16_t(0xC0 + 249))).Intentos, 2);
+        QCOMPARE(Filas(dir, "teclas"), 500);
+    }
+
     void resumenConMedianasDeLosDiezUltimos() {
         QTemporaryDir dir;
         Historial h(dir.path(), Destino());
