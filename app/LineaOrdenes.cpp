@@ -58,17 +58,20 @@ LineaOrdenes LeerLineaOrdenes(const QStringList& argumentos) {
     const QCommandLineOption carpeta(QStringLiteral("carpeta"), QString(), QStringLiteral("CARPETA"));
     const QCommandLineOption nuevaContrasena(QStringLiteral("nueva-contrasena"), QString(), QStringLiteral("N"));
     const QCommandLineOption contrasenaProfesor(QStringLiteral("contrasena-profesor"));
+    const QCommandLineOption historial(QStringLiteral("historial"), QString(), QStringLiteral("ARCHIVO"));
+    const QCommandLineOption copiarHistorial(QStringLiteral("copiar-historial"));
     const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    lector.addOptions({carpeta, nuevaContrasena, contrasenaProfesor, ayuda, version});
+    lector.addOptions({carpeta, nuevaContrasena, contrasenaProfesor, historial, copiarHistorial, ayuda, version});
 
     // The parser expects the program's name first.
     if (!lector.parse(QStringList{QStringLiteral("Pulsaria2")} + argumentos)) {
         const QString explicacion =
-            ExplicarFallo(lector, argumentos, {QStringLiteral("carpeta"), QStringLiteral("nueva-contrasena")});
+            ExplicarFallo(lector, argumentos, {QStringLiteral("carpeta"), QStringLiteral("nueva-contrasena"),
+                                              QStringLiteral("historial")});
         if (!explicacion.isEmpty()) return Error(explicacion);
     }
-    for (const QCommandLineOption* opcion : {&carpeta, &nuevaContrasena, &contrasenaProfesor})
+    for (const QCommandLineOption* opcion : {&carpeta, &nuevaContrasena, &contrasenaProfesor, &historial, &copiarHistorial})
         if (lector.optionNames().count(opcion->names().first()) > 1)
             return Error(QStringLiteral("la opción %1 aparece más de una vez.")
                              .arg(Comillas(QStringLiteral("--") + opcion->names().first())));
@@ -83,17 +86,25 @@ LineaOrdenes LeerLineaOrdenes(const QStringList& argumentos) {
         if (orden.alumno.isEmpty())
             return Error(FaltaValor(QStringLiteral("nueva-contrasena"), QStringLiteral("el número del alumno")));
     }
+    if (lector.isSet(historial)) {
+        orden.historial = lector.value(historial);
+        if (orden.historial.isEmpty())
+            return Error(FaltaValor(QStringLiteral("historial"), QStringLiteral("el archivo de ajustes del historial")));
+    }
     if (const QStringList sueltos = lector.positionalArguments(); !sueltos.isEmpty())
         return Error(QStringLiteral("no se esperaba %1; para trabajar en esa carpeta escribe «--carpeta %2».")
                          .arg(Comillas(sueltos.first()), sueltos.first()));
     if (lector.isSet(nuevaContrasena) && lector.isSet(contrasenaProfesor))
         return Error(QStringLiteral("«--nueva-contrasena» y «--contrasena-profesor» no van juntas."));
+    if (lector.isSet(copiarHistorial) && (lector.isSet(nuevaContrasena) || lector.isSet(contrasenaProfesor)))
+        return Error(QStringLiteral("«--copiar-historial» va sola, sin otra tarea."));
 
     // Help wins over the version, and both over what would change anything.
     if (lector.isSet(ayuda)) orden.accion = LineaOrdenes::Accion::Ayuda;
     else if (lector.isSet(version)) orden.accion = LineaOrdenes::Accion::Version;
     else if (lector.isSet(nuevaContrasena)) orden.accion = LineaOrdenes::Accion::NuevaContrasena;
     else if (lector.isSet(contrasenaProfesor)) orden.accion = LineaOrdenes::Accion::ContrasenaProfesor;
+    else if (lector.isSet(copiarHistorial)) orden.accion = LineaOrdenes::Accion::CopiarHistorial;
     return orden;
 }
 
@@ -102,6 +113,7 @@ QString TextoAyuda(const QString& carpeta, const QString& sonidos) {
                "Uso: Pulsaria2 [--carpeta CARPETA]\n"
                "     Pulsaria2 [--carpeta CARPETA] --nueva-contrasena N\n"
                "     Pulsaria2 [--carpeta CARPETA] --contrasena-profesor\n"
+               "     Pulsaria2 [--carpeta CARPETA] [--historial ARCHIVO] --copiar-historial\n"
                "\n"
                "Curso de Mecanografía Pulsaria 2.0.\n"
                "\n"
@@ -112,6 +124,11 @@ QString TextoAyuda(const QString& carpeta, const QString& sonidos) {
                "                         carpeta de trabajo (la pide en el terminal) y termina.\n"
                "  --contrasena-profesor  Pone la contraseña del profesor, que abre el resumen de\n"
                "                         la clase (la pide dos veces en el terminal) y termina.\n"
+               "  --historial ARCHIVO    Lee del ARCHIVO dónde se guarda el historial de\n"
+               "                         resultados, en lugar de /etc/pulsaria2/historial.conf.\n"
+               "  --copiar-historial     Copia el historial de la carpeta de trabajo\n"
+               "                         (Historial.db) al servidor del centro y termina; lo ya\n"
+               "                         copiado no se repite.\n"
                "  -h, --help             Muestra esta ayuda y termina.\n"
                "  -v, --version          Muestra la versión y termina.\n"
                "\n"

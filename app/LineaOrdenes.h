@@ -6,10 +6,11 @@
 // What Pulsaria2's command line asks for. Read before any window exists, so
 // that --help and --version work without a display.
 struct LineaOrdenes {
-    enum class Accion { Empezar, Ayuda, Version, NuevaContrasena, ContrasenaProfesor, Error };
+    enum class Accion { Empezar, Ayuda, Version, NuevaContrasena, ContrasenaProfesor, CopiarHistorial, Error };
     Accion accion = Accion::Empezar;
     QString carpeta;  // --carpeta as given; empty when absent
     QString alumno;   // for Accion::NuevaContrasena: the student's number as given
+    QString historial;  // --historial: a setting file of the history to try; empty when absent
     QString error;    // for Accion::Error: what is wrong, in Spanish
 };
 

@@ -1,4 +1,5 @@
 #include "app/ContrasenaProfesor.h"
+#include "app/CopiarHistorial.h"
 #include "app/IndicadorEspera.h"
 #include "app/LineaOrdenes.h"
 #include "app/NuevaContrasena.h"
@@ -92,7 +93,8 @@ void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
 // stopped copy never sent.
 void PrepararHistorial(Historial& historial, const QString& carpeta) {
     (void)historial.UsarCola(ColaHistorial::RutaPara(carpeta));
-    if (const auto fichas = ArchivoAlumnos(carpeta).LeerFichas(); fichas && QFile::exists(historial.Ruta()))
+    if (const auto fichas = ArchivoAlumnos(carpeta).LeerFichas();
+        fichas && (historial.EnServidor() || QFile::exists(historial.Ruta())))
         (void)historial.Reconciliar(*fichas);
     (void)historial.Vaciar();
 }
@@ -113,6 +115,7 @@ int main(int argc, char* argv[]) {
     }
     case LineaOrdenes::Accion::NuevaContrasena:
     case LineaOrdenes::Accion::ContrasenaProfesor:
+    case LineaOrdenes::Accion::CopiarHistorial:
     case LineaOrdenes::Accion::Empezar: break;
     }
 
@@ -131,6 +134,12 @@ int main(int argc, char* argv[]) {
         const QCoreApplication nucleo(argc, argv);
         return ContrasenaProfesor(carpeta);
     }
+    // Where the results history lives: the machines' setting, or the one tried.
+    const AjustesHistorial ajustes = AjustesHistorial::Elegir(orden.historial);
+    if (orden.accion == LineaOrdenes::Accion::CopiarHistorial) {
+        const QCoreApplication nucleo(argc, argv);
+        return CopiarHistorial(carpeta, ajustes);
+    }
 
     // Dead keys must compose whatever locale the program was started in.
     composicion::Preparar();
@@ -148,7 +157,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     Contexto contexto{escritorio, carpeta};
-    Historial historial(carpeta);  // the history lives beside the student file
+    if (!ajustes.error.isEmpty()) Escribir(stderr, QStringLiteral("Pulsaria2: %1\n").arg(ajustes.error));
+    Historial historial(carpeta, ajustes);  // beside the student file, or on the school's server
     contexto.historial = &historial;
     RevisarArchivoAlumnos(escritorio, contexto.carpeta);
     PrepararHistorial(historial, contexto.carpeta);

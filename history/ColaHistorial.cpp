@@ -16,7 +16,7 @@ QJsonObject AJson(const PendienteHistorial& p) {
     QJsonArray teclas;
     for (const DetalleTeclas::Par& par : r.Teclas.Pares())
         teclas.append(QJsonArray{int(par.esperado.unicode()), int(par.tecleado.unicode()), par.veces});
-    return QJsonObject{{QStringLiteral("orden"), p.orden},
+    QJsonObject o{{QStringLiteral("orden"), p.orden},
                        {QStringLiteral("ficha"), QString::fromLatin1(p.ficha.toBase64())},
                        {QStringLiteral("fecha"), r.Fecha.toString(kFormatoFecha)},
                        {QStringLiteral("modo"), int(r.Modo)},
@@ -30,12 +30,15 @@ QJsonObject AJson(const PendienteHistorial& p) {
                        {QStringLiteral("porcen_error"), r.PorcenError},
                        {QStringLiteral("superado"), r.Superado},
                        {QStringLiteral("teclas"), teclas}};
+    if (!p.marca.isEmpty()) o.insert(QStringLiteral("marca"), p.marca);
+    return o;
 }
 
 PendienteHistorial DeJson(const QJsonObject& o) {
     PendienteHistorial p;
     p.orden = o.value(QStringLiteral("orden")).toInt();
     p.ficha = QByteArray::fromBase64(o.value(QStringLiteral("ficha")).toString().toLatin1());
+    p.marca = o.value(QStringLiteral("marca")).toString();
     ResultadoHistorial& r = p.resultado;
     r.Fecha = QDateTime::fromString(o.value(QStringLiteral("fecha")).toString(), kFormatoFecha);
     r.Modo = ModoResultado(o.value(QStringLiteral("modo")).toInt());

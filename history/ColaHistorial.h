@@ -14,6 +14,9 @@ struct PendienteHistorial {
     int orden = 0;
     QByteArray ficha;
     ResultadoHistorial resultado;
+    // Names the result on a school's server: one whose commit was made but
+    // whose answer the network lost is not stored twice when it is sent again.
+    QString marca;
 };
 
 // The results the history could not store yet, oldest first: kept in memory

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
+#include <QUuid>
 #include <QVariant>
 
 #include <algorithm>
@@ -44,13 +46,29 @@ struct Huella {
     }
 };
 
-// A new key for the student of record `orden`.
-bool InsertarAlumno(QSqlQuery& q, int orden, const Huella& h) {
-    q.prepare(QStringLiteral("INSERT INTO alumnos(orden, nombre, apellidos, alta) VALUES(?,?,?,?)"));
+// A new key for the student of record `orden` (none: unplaced); on a server,
+// of classroom `aula`. The key is read back with RETURNING on both.
+std::optional<qint64> InsertarAlumno(QSqlQuery& q, const QVariant& orden, const Huella& h, qint64 aula) {
+    if (aula != 0) {
+        q.prepare(QStringLiteral(
+            "INSERT INTO alumnos(aula, orden, nombre, apellidos, alta) VALUES(?,?,?,?,?) RETURNING clave"));
+        q.addBindValue(aula);
+    } else {
+        q.prepare(QStringLiteral("INSERT INTO alumnos(orden, nombre, apellidos, alta) VALUES(?,?,?,?) RETURNING clave"));
+    }
     q.addBindValue(orden);
     h.Ligar(q);
-    return q.exec();
+    if (!q.exec() || !q.next()) return std::nullopt;
+    const qint64 clave = q.value(0).toLongLong();
+    q.finish();
+    return clave;
 }
+
+// The lock every change of one classroom takes on a server, as SQLite's
+// write lock on a folder's file: the changes of a classroom come one at a
+// time, and those of other classrooms do not wait for them.
+constexpr int kCerrojoAula = 0x5075;     // with the classroom's key
+constexpr int kCerrojoEsquema = 0x5076;  // with 0: preparing the tables
 
 // The stored dates are the classroom's wall-clock times. Made one by one as
 // local times, each costs a look-up of the time zone (a system call), which
@@ -89,6 +107,8 @@ double Mediana(QList<double> v) {
 struct Historial::Conexion {
     QString nombre;
     QSqlDatabase db;
+    bool servidor = false;
+    qint64 aula = 0;  // this classroom's key on a server
     std::unique_ptr<QSqlQuery> insertarResultado, insertarTecla;
 
     ~Conexion() {
@@ -100,12 +120,54 @@ struct Historial::Conexion {
     }
 };
 
-Historial::Historial(QString carpeta) : carpeta_(std::move(carpeta)) {}
+Historial::Historial(QString carpeta, AjustesHistorial ajustes)
+    : carpeta_(std::move(carpeta)), ajustes_(std::move(ajustes)) {}
 Historial::~Historial() = default;
 
 QString Historial::Ruta() const { return QDir(carpeta_).filePath(NombreArchivo); }
 
+QString Historial::Aula() const {
+    if (!ajustes_.aula.isEmpty()) return ajustes_.aula;
+    return QDir(QFileInfo(carpeta_).absoluteFilePath()).dirName();
+}
+
+bool Historial::Preparar(QSqlQuery& q, const QString& sql, qint64 aula) const {
+    const bool servidor = c_ && c_->servidor;
+    QString texto = sql;
+    texto.replace(QLatin1String("{aula}"), servidor ? QLatin1String("aula = ? AND ") : QLatin1String(""));
+    if (!q.prepare(texto)) return false;
+    if (servidor && sql.contains(QLatin1String("{aula}"))) q.addBindValue(aula != 0 ? aula : c_->aula);
+    return true;
+}
+
+// A connection to a server that failed may be broken: the next change opens
+// a new one.
+void Historial::Soltar() {
+    if (c_ && c_->servidor) c_.reset();
+}
+
 Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
+    if (EnServidor()) {
+        // PostgreSQL's SQLSTATE codes; a connection that failed has none.
+        const QString estado = error.nativeErrorCode();
+        const QString texto = error.databaseText().trimmed().section(QLatin1Char('\n'), 0, 0);
+        QString porque;
+        if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01"))
+            porque = QStringLiteral("otro programa lo tiene bloqueado");
+        else if (estado == QLatin1String("28P01") || estado == QLatin1String("28000") ||
+                 texto.contains(QLatin1String("authentication")))
+            porque = QStringLiteral("el servidor no acepta el usuario o la contraseña");
+        else if (estado.startsWith(QLatin1String("53")))
+            porque = QStringLiteral("el servidor no tiene espacio o recursos");
+        else if (error.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08")) ||
+                 estado.startsWith(QLatin1String("57")) || texto.isEmpty() ||
+                 texto.contains(QLatin1String("connection")))
+            porque = QStringLiteral("no se puede conectar con el servidor%1")
+                         .arg(texto.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(texto));
+        else
+            porque = error.text().trimmed();
+        return Fallo{QStringLiteral("%1 el historial de resultados (%2): %3.").arg(que, ajustes_.Descripcion(), porque)};
+    }
     // SQLite's primary result code is the low byte of the driver's code.
     int codigo = error.nativeErrorCode().toInt() & 0xFF;
     if (codigo == 0) {
@@ -145,8 +207,16 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
 
 Resultado<void> Historial::Abrir() {
     if (c_ && c_->insertarTecla) return {};
-    Resultado<void> r = AbrirConexion();
-    if (!r) c_.reset();  // opened afresh next time; the file stays as it is
+    if (EnServidor() && std::chrono::steady_clock::now() < noAntes_) return Fallo{falloServidor_};
+    Resultado<void> r = EnServidor() ? AbrirServidor() : AbrirConexion();
+    if (!r) {
+        c_.reset();  // opened afresh next time; the file stays as it is
+        if (EnServidor()) {
+            // Each attempt may wait for the network: the next ones answer at once for a while.
+            falloServidor_ = r.Error();
+            noAntes_ = std::chrono::steady_clock::now() + Reintento;
+        }
+    }
     return r;
 }
 
@@ -198,11 +268,161 @@ Resultado<void> Historial::PrepararArchivo() const {
     return {};
 }
 
+namespace {
+std::atomic<int> contadorConexiones{0};
+
+// The statements a result needs: the same on both, but for the name a result
+// carries on a server.
+const QString kInsertarResultado = QStringLiteral(
+    "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
+    "porcen_error, superado) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id");
+// On a server a result sent again under the same name is stored once.
+const QString kInsertarResultadoServidor = QStringLiteral(
+    "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
+    "porcen_error, superado, marca) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (marca) DO NOTHING RETURNING id");
+const QString kInsertarTecla = QStringLiteral("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES(?,?,?,?)");
+
+// The server's tables, version by version, as the file's in Migrar: the same
+// columns, with the classroom each student belongs to.
+const QList<QStringList> kPasosServidor = {
+    // 0 -> 1
+    {QStringLiteral("CREATE TABLE esquema(version INTEGER NOT NULL)"),
+     QStringLiteral("INSERT INTO esquema(version) VALUES(0)"),
+     QStringLiteral("CREATE TABLE aulas(clave SERIAL PRIMARY KEY, nombre TEXT NOT NULL UNIQUE, "
+                    "carpeta TEXT NOT NULL DEFAULT '')"),
+     QStringLiteral("CREATE TABLE alumnos(clave BIGSERIAL PRIMARY KEY, aula INTEGER NOT NULL REFERENCES aulas(clave), "
+                    "orden INTEGER, nombre TEXT NOT NULL, apellidos TEXT NOT NULL, alta TEXT NOT NULL, "
+                    "UNIQUE(aula, orden))"),
+     QStringLiteral("CREATE TABLE resultados(id BIGSERIAL PRIMARY KEY, alumno BIGINT NOT NULL REFERENCES "
+                    "alumnos(clave), fecha TEXT NOT NULL, modo INTEGER NOT NULL, nivel INTEGER NOT NULL, "
+                    "ejercicio INTEGER NOT NULL, prueba INTEGER NOT NULL, pulsaciones INTEGER NOT NULL, "
+                    "errores INTEGER NOT NULL, segundos INTEGER NOT NULL, ppm INTEGER NOT NULL, "
+                    "porcen_error INTEGER NOT NULL, superado INTEGER NOT NULL, marca TEXT UNIQUE)"),
+     QStringLiteral("CREATE INDEX resultados_alumno ON resultados(alumno, id)"),
+     QStringLiteral("CREATE TABLE teclas(resultado BIGINT NOT NULL REFERENCES resultados(id), "
+                    "esperado INTEGER NOT NULL, tecleado INTEGER NOT NULL, veces INTEGER NOT NULL)"),
+     QStringLiteral("CREATE INDEX teclas_resultado ON teclas(resultado)")},
+};
+}  // namespace
+
+Resultado<void> Historial::AbrirServidor() {
+    if (!ajustes_.error.isEmpty()) return Fallo{ajustes_.error};
+    const Resultado<QString> contrasena = ajustes_.Contrasena();
+    if (!contrasena) return Fallo{contrasena.Error()};
+    auto c = std::make_unique<Conexion>();
+    c->servidor = true;
+    c->nombre = QStringLiteral("historial-%1").arg(++contadorConexiones);
+    c->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->nombre);
+    if (!c->db.isValid())
+        return Fallo{QStringLiteral("No se ha podido abrir el historial de resultados (%1): falta el controlador de "
+                                    "PostgreSQL de Qt (paquete libqt6sql6-psql).")
+                         .arg(ajustes_.Descripcion())};
+    c->db.setHostName(ajustes_.servidor);
+    c->db.setPort(ajustes_.puerto);
+    c->db.setDatabaseName(ajustes_.base);
+    c->db.setUserName(ajustes_.usuario);
+    c->db.setPassword(*contrasena);
+    c->db.setConnectOptions(ajustes_.OpcionesConexion());
+    const QString abrir = QStringLiteral("No se ha podido abrir");
+    if (!c->db.open()) {
+        const QSqlError e = c->db.lastError();
+        return Fallar(abrir, e);
+    }
+    c_ = std::move(c);
+    QSqlQuery q(c_->db);
+    // As patient with another copy's change as with the student file.
+    if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(qint64(Espera.count()))))
+        return Fallar(abrir, q.lastError());
+
+    // The tables are made or brought up to date by one copy at a time.
+    const QString crear = QStringLiteral("No se ha podido preparar");
+    for (;;) {
+        if (!c_->db.transaction()) return Fallar(crear, c_->db.lastError());
+        const auto fallar = [&](const QSqlError& e) {
+            c_->db.rollback();
+            return Fallar(crear, e);
+        };
+        q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(?, 0)"));
+        q.addBindValue(kCerrojoEsquema);
+        if (!q.exec()) return fallar(q.lastError());
+        if (!q.exec(QStringLiteral("SELECT to_regclass('esquema') IS NULL, (SELECT count(*) FROM "
+                                   "information_schema.tables WHERE table_schema = current_schema())")) ||
+            !q.next())
+            return fallar(q.lastError());
+        int version = 0;
+        if (!q.value(0).toBool()) {
+            if (!q.exec(QStringLiteral("SELECT version FROM esquema")) || !q.next()) return fallar(q.lastError());
+            version = q.value(0).toInt();
+        } else if (q.value(1).toInt() != 0) {
+            c_->db.rollback();
+            return Fallo{QStringLiteral("La base de datos %1 no es un historial de resultados de este programa; no se "
+                                        "ha modificado.")
+                             .arg(ajustes_.base)};
+        }
+        if (version > VersionEsquema) {
+            c_->db.rollback();
+            return Fallo{QStringLiteral("El historial de resultados (%1) es de una versión más reciente del "
+                                        "programa; no se ha modificado.")
+                             .arg(ajustes_.Descripcion())};
+        }
+        if (version == VersionEsquema) {
+            c_->db.rollback();
+            break;
+        }
+        for (const QString& sql : kPasosServidor[version])
+            if (!q.exec(sql)) return fallar(q.lastError());
+        q.prepare(QStringLiteral("UPDATE esquema SET version = ?"));
+        q.addBindValue(version + 1);
+        if (!q.exec()) return fallar(q.lastError());
+        if (!c_->db.commit()) return fallar(c_->db.lastError());
+    }
+
+    const Resultado<qint64> aula = ClaveAula(Aula(), true);
+    if (!aula) return Fallo{aula.Error()};
+    c_->aula = *aula;
+    c_->insertarResultado = std::make_unique<QSqlQuery>(c_->db);
+    c_->insertarTecla = std::make_unique<QSqlQuery>(c_->db);
+    if (!c_->insertarResultado->prepare(kInsertarResultadoServidor))
+        return Fallar(abrir, c_->insertarResultado->lastError());
+    if (!c_->insertarTecla->prepare(kInsertarTecla)) return Fallar(abrir, c_->insertarTecla->lastError());
+    return {};
+}
+
+// The key of a classroom on the server; made, with this working folder,
+// when `crear`; 0 when unknown.
+Resultado<qint64> Historial::ClaveAula(const QString& nombre, bool crear) {
+    const QString leer = QStringLiteral("No se ha podido leer");
+    QSqlQuery q(c_->db);
+    q.prepare(QStringLiteral("SELECT clave, carpeta FROM aulas WHERE nombre = ?"));
+    q.addBindValue(nombre);
+    if (!q.exec()) return Fallar(leer, q.lastError());
+    const QString carpeta = QFileInfo(carpeta_).absoluteFilePath();
+    if (q.next()) {
+        const qint64 clave = q.value(0).toLongLong();
+        if (crear && q.value(1).toString() != carpeta) {
+            // Where the overview finds this classroom's student file.
+            q.prepare(QStringLiteral("UPDATE aulas SET carpeta = ? WHERE clave = ?"));
+            q.addBindValue(carpeta);
+            q.addBindValue(clave);
+            if (!q.exec()) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
+        }
+        return clave;
+    }
+    if (!crear) return qint64(0);
+    q.prepare(QStringLiteral("INSERT INTO aulas(nombre, carpeta) VALUES(?, ?) ON CONFLICT (nombre) DO NOTHING"));
+    q.addBindValue(nombre);
+    q.addBindValue(carpeta);
+    if (!q.exec()) return Fallar(QStringLiteral("No se ha podido escribir en"), q.lastError());
+    q.prepare(QStringLiteral("SELECT clave FROM aulas WHERE nombre = ?"));
+    q.addBindValue(nombre);
+    if (!q.exec() || !q.next()) return Fallar(leer, q.lastError());
+    return q.value(0).toLongLong();
+}
+
 Resultado<void> Historial::AbrirConexion() {
     if (auto r = PrepararArchivo(); !r) return r;
-    static std::atomic<int> contador{0};
     auto c = std::make_unique<Conexion>();
-    c->nombre = QStringLiteral("historial-%1").arg(++contador);
+    c->nombre = QStringLiteral("historial-%1").arg(++contadorConexiones);
     c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nombre);
     c->db.setDatabaseName(Ruta());
     // As patient as a change of the student file: a classroom storing at
@@ -245,13 +465,8 @@ Resultado<void> Historial::AbrirConexion() {
 
     c_->insertarResultado = std::make_unique<QSqlQuery>(c_->db);
     c_->insertarTecla = std::make_unique<QSqlQuery>(c_->db);
-    if (!c_->insertarResultado->prepare(QStringLiteral(
-            "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, "
-            "ppm, porcen_error, superado) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)")))
-        return Fallar(abrir, c_->insertarResultado->lastError());
-    if (!c_->insertarTecla->prepare(
-            QStringLiteral("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES(?,?,?,?)")))
-        return Fallar(abrir, c_->insertarTecla->lastError());
+    if (!c_->insertarResultado->prepare(kInsertarResultado)) return Fallar(abrir, c_->insertarResultado->lastError());
+    if (!c_->insertarTecla->prepare(kInsertarTecla)) return Fallar(abrir, c_->insertarTecla->lastError());
     return {};
 }
 
@@ -322,7 +537,7 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
     const Huella h(ficha);
     const QString leer = QStringLiteral("No se ha podido leer");
     QSqlQuery q(c_->db);
-    q.prepare(QStringLiteral("SELECT clave, nombre, apellidos, alta FROM alumnos WHERE orden = ?"));
+    Preparar(q, QStringLiteral("SELECT clave, nombre, apellidos, alta FROM alumnos WHERE {aula}orden = ?"));
     q.addBindValue(orden);
     if (!q.exec()) return Fallar(leer, q.lastError());
     qint64 ocupante = 0;
@@ -331,8 +546,8 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
         ocupante = q.value(0).toLongLong();
     }
     // A missed notice: the student may sit elsewhere under the same identity.
-    q.prepare(QStringLiteral("SELECT clave FROM alumnos WHERE nombre = ? AND apellidos = ? AND alta = ? "
-                             "AND (orden IS NULL OR orden <> ?)"));
+    Preparar(q, QStringLiteral("SELECT clave FROM alumnos WHERE {aula}nombre = ? AND apellidos = ? AND alta = ? "
+                               "AND (orden IS NULL OR orden <> ?)"));
     h.Ligar(q);
     q.addBindValue(orden);
     if (!q.exec()) return Fallar(leer, q.lastError());
@@ -354,41 +569,53 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
         if (!q.exec()) return Fallar(escribir, q.lastError());
         return halladas.front();
     }
-    if (!InsertarAlumno(q, orden, h)) return Fallar(escribir, q.lastError());
-    return q.lastInsertId().toLongLong();
+    const std::optional<qint64> nueva = InsertarAlumno(q, orden, h, c_->aula);
+    if (!nueva) return Fallar(escribir, q.lastError());
+    return *nueva;
 }
 
 // Opens the file and runs `trabajo` in one transaction, rolled back when it
 // fails; `que` says what could not be done.
-Resultado<void> Historial::EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo) {
+// A failure of `trabajo` without a text is no failure of the connection: it
+// asks for the transaction to be given up, and the connection stays.
+Resultado<void> Historial::EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo,
+                                         bool compartido) {
     if (auto a = Abrir(); !a) return a;
     QSqlDatabase& db = c_->db;
-    // Writing from the start: a transaction that reads first and then writes
-    // is refused at once, without waiting, when another copy wrote meanwhile.
-    if (QSqlQuery empezar(db); !empezar.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fallar(que, empezar.lastError());
-    Resultado<void> r = [&] {
+    Resultado<void> r = [&]() -> Resultado<void> {
         QSqlQuery q(db);
-        return trabajo(q);
+        if (c_->servidor) {
+            // The classroom's changes one at a time, as in a folder's file.
+            if (!db.transaction()) return Fallar(que, db.lastError());
+            q.prepare(compartido ? QStringLiteral("SELECT pg_advisory_xact_lock_shared(?, ?)")
+                                 : QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"));
+            q.addBindValue(kCerrojoAula);
+            q.addBindValue(int(c_->aula));
+            if (!q.exec()) return Fallar(que, q.lastError());
+        } else {
+            // Writing from the start: a transaction that reads first and then
+            // writes is refused at once, without waiting, when another copy
+            // wrote meanwhile.
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Fallar(que, q.lastError());
+        }
+        if (auto hecho = trabajo(q); !hecho) return hecho;
+        if (!db.commit()) return Fallar(que, db.lastError());
+        return {};
     }();
     if (!r) {
         db.rollback();
-        return r;
+        if (!r.Error().isEmpty()) Soltar();
     }
-    if (!db.commit()) {
-        const QSqlError e = db.lastError();
-        db.rollback();
-        return Fallar(que, e);
-    }
-    return {};
+    return r;
 }
 
 Resultado<void> Historial::AltaAlumno(int orden, const FichaAlumno& ficha) {
     const QString escribir = QStringLiteral("No se ha podido escribir en");
     return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
         // A new registration always gets a new key.
-        q.prepare(QStringLiteral("UPDATE alumnos SET orden = NULL WHERE orden = ?"));
+        Preparar(q, QStringLiteral("UPDATE alumnos SET orden = NULL WHERE {aula}orden = ?"));
         q.addBindValue(orden);
-        if (!q.exec() || !InsertarAlumno(q, orden, Huella(ficha))) return Fallar(escribir, q.lastError());
+        if (!q.exec() || !InsertarAlumno(q, orden, Huella(ficha), c_->aula)) return Fallar(escribir, q.lastError());
         return {};
     });
 }
@@ -396,7 +623,7 @@ Resultado<void> Historial::AltaAlumno(int orden, const FichaAlumno& ficha) {
 Resultado<void> Historial::EditarAlumno(int orden, const FichaAlumno& ficha) {
     const QString escribir = QStringLiteral("No se ha podido escribir en");
     return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
-        q.prepare(QStringLiteral("SELECT clave FROM alumnos WHERE orden = ?"));
+        Preparar(q, QStringLiteral("SELECT clave FROM alumnos WHERE {aula}orden = ?"));
         q.addBindValue(orden);
         if (!q.exec()) return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
         if (!q.next()) return {};  // no history yet: the key is made with the first result
@@ -413,38 +640,88 @@ Resultado<void> Historial::BorrarAlumno(int orden) {
     const QString escribir = QStringLiteral("No se ha podido escribir en");
     return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
         for (const QString& sql :
-             {QStringLiteral("DELETE FROM teclas WHERE resultado IN (SELECT r.id FROM resultados r JOIN alumnos a "
-                             "ON r.alumno = a.clave WHERE a.orden = ?)"),
-              QStringLiteral("DELETE FROM resultados WHERE alumno IN (SELECT clave FROM alumnos WHERE orden = ?)"),
-              QStringLiteral("DELETE FROM alumnos WHERE orden = ?"),
+             {QStringLiteral("DELETE FROM teclas WHERE resultado IN (SELECT id FROM resultados WHERE alumno IN "
+                             "(SELECT clave FROM alumnos WHERE {aula}orden = ?))"),
+              QStringLiteral("DELETE FROM resultados WHERE alumno IN (SELECT clave FROM alumnos WHERE {aula}orden = ?)"),
+              QStringLiteral("DELETE FROM alumnos WHERE {aula}orden = ?"),
               // Two steps, so no two keys share a number on the way.
-              QStringLiteral("UPDATE alumnos SET orden = -(orden - 1) WHERE orden > ?")}) {
-            q.prepare(sql);
+              QStringLiteral("UPDATE alumnos SET orden = -(orden - 1) WHERE {aula}orden > ?")}) {
+            Preparar(q, sql);
             q.addBindValue(orden);
             if (!q.exec()) return Fallar(escribir, q.lastError());
         }
-        if (!q.exec(QStringLiteral("UPDATE alumnos SET orden = -orden WHERE orden < 0")))
-            return Fallar(escribir, q.lastError());
+        Preparar(q, QStringLiteral("UPDATE alumnos SET orden = -orden WHERE {aula}orden < 0"));
+        if (!q.exec()) return Fallar(escribir, q.lastError());
         return {};
     });
 }
 
 Resultado<void> Historial::Anotar(int orden, const FichaAlumno& ficha, ResultadoHistorial r) {
+    return AnotarMarcado(orden, ficha, std::move(r), QString());
+}
+
+Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, ResultadoHistorial r,
+                                         const QString& marca) {
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
     const QString guardar = QStringLiteral("No se ha podido guardar el resultado en");
-    return EnTransaccion(guardar, [&](QSqlQuery&) -> Resultado<void> {
-        const Resultado<qint64> clave = Clave(orden, ficha, true);
-        if (!clave) return Fallo{clave.Error()};
+    // On a server, a student already at their record takes the classroom's
+    // lock shared with other copies storing results, which then commit side
+    // by side; a key to make or move takes it alone, as in a folder's file.
+    bool solo = !EnServidor();
+    bool otraVez = false;
+    const auto anotar = [&](QSqlQuery& consulta) -> Resultado<void> {
+        qint64 clave = 0;
+        if (solo) {
+            const Resultado<qint64> hallada = Clave(orden, ficha, true);
+            if (!hallada) return Fallo{hallada.Error()};
+            clave = *hallada;
+        } else {
+            Preparar(consulta, QStringLiteral("SELECT clave, nombre, apellidos, alta FROM alumnos WHERE {aula}orden = ?"));
+            consulta.addBindValue(orden);
+            if (!consulta.exec()) return Fallar(QStringLiteral("No se ha podido leer"), consulta.lastError());
+            if (!consulta.next() || !Huella(ficha).Es(consulta, 1)) {
+                otraVez = true;
+                return Fallo{QString()};
+            }
+            clave = consulta.value(0).toLongLong();
+        }
         QSqlQuery& q = *c_->insertarResultado;
         for (const QVariant& v :
-             {QVariant(*clave), QVariant(r.Fecha.toString(kFormatoFecha)), QVariant(int(r.Modo)), QVariant(r.Nivel),
+             {QVariant(clave), QVariant(r.Fecha.toString(kFormatoFecha)), QVariant(int(r.Modo)), QVariant(r.Nivel),
               QVariant(r.Ejercicio), QVariant(r.Prueba), QVariant(r.Pulsaciones), QVariant(r.Errores),
               QVariant(r.Segundos), QVariant(r.Ppm), QVariant(r.PorcenError), QVariant(r.Superado ? 1 : 0)})
             q.addBindValue(v);
+        if (c_->servidor) q.addBindValue(marca.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(marca));
         if (!q.exec()) return Fallar(guardar, q.lastError());
-        const qint64 id = q.lastInsertId().toLongLong();
+        if (!q.next()) {
+            if (c_->servidor && !marca.isEmpty() && q.lastError().type() == QSqlError::NoError)
+                return {};  // stored before, when the answer was lost
+            return Fallar(guardar, q.lastError());
+        }
+        const qint64 id = q.value(0).toLongLong();
+        q.finish();
+        const QList<DetalleTeclas::Par> pares = r.Teclas.Pares();
+        if (c_->servidor) {
+            // Over the network each statement is a round trip: the keystrokes
+            // go a hundred rows to a statement.
+            for (qsizetype desde = 0; desde < pares.size(); desde += 100) {
+                const qsizetype hasta = std::min<qsizetype>(pares.size(), desde + 100);
+                QStringList filas;
+                for (qsizetype i = desde; i < hasta; ++i) filas << QStringLiteral("(?,?,?,?)");
+                consulta.prepare(QStringLiteral("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES ") +
+                                 filas.join(QLatin1Char(',')));
+                for (qsizetype i = desde; i < hasta; ++i) {
+                    consulta.addBindValue(id);
+                    consulta.addBindValue(int(pares[i].esperado.unicode()));
+                    consulta.addBindValue(int(pares[i].tecleado.unicode()));
+                    consulta.addBindValue(pares[i].veces);
+                }
+                if (!consulta.exec()) return Fallar(guardar, consulta.lastError());
+            }
+            return {};
+        }
         QSqlQuery& t = *c_->insertarTecla;
-        for (const DetalleTeclas::Par& p : r.Teclas.Pares()) {
+        for (const DetalleTeclas::Par& p : pares) {
             t.addBindValue(id);
             t.addBindValue(int(p.esperado.unicode()));
             t.addBindValue(int(p.tecleado.unicode()));
@@ -452,15 +729,25 @@ Resultado<void> Historial::Anotar(int orden, const FichaAlumno& ficha, Resultado
             if (!t.exec()) return Fallar(guardar, t.lastError());
         }
         return {};
-    });
+    };
+    Resultado<void> hecho = EnTransaccion(guardar, anotar, !solo);
+    if (otraVez) {
+        solo = true;
+        hecho = EnTransaccion(guardar, anotar);
+    }
+    return hecho;
 }
 
 Resultado<QList<ResultadoHistorial>> Historial::Resultados(int orden, const FichaAlumno& ficha) {
     if (auto a = Abrir(); !a) return Fallo{a.Error()};
+    auto soltar = qScopeGuard([this] { Soltar(); });
     const Resultado<qint64> clave = Clave(orden, ficha, false);
     if (!clave) return Fallo{clave.Error()};
     QList<ResultadoHistorial> lista;
-    if (*clave == 0) return lista;
+    if (*clave == 0) {
+        soltar.dismiss();
+        return lista;
+    }
     QSqlQuery q(c_->db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
@@ -483,15 +770,20 @@ Resultado<QList<ResultadoHistorial>> Historial::Resultados(int orden, const Fich
         r.Superado = q.value(10).toInt() != 0;
         lista.append(std::move(r));
     }
+    soltar.dismiss();
     return lista;
 }
 
 Resultado<QHash<QChar, AciertosTecla>> Historial::Teclas(int orden, const FichaAlumno& ficha, int ultimos) {
     if (auto a = Abrir(); !a) return Fallo{a.Error()};
+    auto soltar = qScopeGuard([this] { Soltar(); });
     const Resultado<qint64> clave = Clave(orden, ficha, false);
     if (!clave) return Fallo{clave.Error()};
     QHash<QChar, AciertosTecla> teclas;
-    if (*clave == 0) return teclas;
+    if (*clave == 0) {
+        soltar.dismiss();
+        return teclas;
+    }
     QSqlQuery q(c_->db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
@@ -502,18 +794,31 @@ Resultado<QHash<QChar, AciertosTecla>> Historial::Teclas(int orden, const FichaA
     q.addBindValue(ultimos);
     if (!q.exec()) return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
     while (q.next()) teclas.insert(QChar(char16_t(q.value(0).toInt())), {q.value(1).toInt(), q.value(2).toInt()});
+    soltar.dismiss();
     return teclas;
 }
 
-Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAlumno>& fichas) {
+Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAlumno>& fichas, const QString& aula) {
     if (auto a = Abrir(); !a) return Fallo{a.Error()};
+    auto soltar = qScopeGuard([this] { Soltar(); });
     const QString leer = QStringLiteral("No se ha podido leer");
+    qint64 deAula = 0;
+    if (c_->servidor && !aula.isEmpty() && aula != Aula()) {
+        const Resultado<qint64> clave = ClaveAula(aula, false);
+        if (!clave) return Fallo{clave.Error()};
+        if (*clave == 0) {
+            soltar.dismiss();
+            return QHash<int, ResumenHistorial>();
+        }
+        deAula = *clave;
+    }
     // Which key sits at which record number, and whether it is that student.
     QHash<qint64, int> ordenDeClave;
     QSqlQuery q(c_->db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT clave, orden, nombre, apellidos, alta FROM alumnos WHERE orden IS NOT NULL")))
-        return Fallar(leer, q.lastError());
+    Preparar(q, QStringLiteral("SELECT clave, orden, nombre, apellidos, alta FROM alumnos WHERE {aula}orden IS NOT NULL"),
+             deAula);
+    if (!q.exec()) return Fallar(leer, q.lastError());
     while (q.next()) {
         const int orden = q.value(1).toInt();
         if (orden < 1 || orden > fichas.size()) continue;
@@ -523,12 +828,18 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
     QHash<int, ResumenHistorial> resumenes;
     LectorFechas fechas;
     // The last ten of each placed student, each found through the index: a
-    // window over every result of the class would read them all.
-    if (!q.exec(QStringLiteral(
-            "SELECT r.alumno, r.fecha, r.ppm, r.porcen_error FROM alumnos a JOIN resultados r ON r.id IN "
-            "(SELECT id FROM resultados WHERE alumno = a.clave ORDER BY id DESC LIMIT 10) "
-            "WHERE a.orden IS NOT NULL")))
-        return Fallar(leer, q.lastError());
+    // window over every result of the class would read them all. SQLite has
+    // no LATERAL; PostgreSQL would run the subquery of SQLite's form for
+    // every pair of student and result.
+    Preparar(q, c_->servidor
+                    ? QStringLiteral("SELECT r.alumno, r.fecha, r.ppm, r.porcen_error FROM alumnos a CROSS JOIN "
+                                     "LATERAL (SELECT alumno, fecha, ppm, porcen_error FROM resultados WHERE alumno = "
+                                     "a.clave ORDER BY id DESC LIMIT 10) r WHERE {aula}a.orden IS NOT NULL")
+                    : QStringLiteral("SELECT r.alumno, r.fecha, r.ppm, r.porcen_error FROM alumnos a JOIN resultados r "
+                                     "ON r.id IN (SELECT id FROM resultados WHERE alumno = a.clave ORDER BY id DESC "
+                                     "LIMIT 10) WHERE {aula}a.orden IS NOT NULL"),
+             deAula);
+    if (!q.exec()) return Fallar(leer, q.lastError());
     while (q.next()) {
         const auto it = ordenDeClave.constFind(q.value(0).toLongLong());
         if (it == ordenDeClave.cend()) continue;
@@ -543,7 +854,22 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
         it->MedianaPpm = Mediana(ppm.value(it.key()));
         it->MedianaPrecision = Mediana(precision.value(it.key()));
     }
+    soltar.dismiss();
     return resumenes;
+}
+
+Resultado<QList<AulaHistorial>> Historial::Aulas() {
+    if (!EnServidor()) return QList<AulaHistorial>{{Aula(), QFileInfo(carpeta_).absoluteFilePath()}};
+    if (auto a = Abrir(); !a) return Fallo{a.Error()};
+    QSqlQuery q(c_->db);
+    if (!q.exec(QStringLiteral("SELECT nombre, carpeta FROM aulas ORDER BY nombre"))) {
+        const Fallo f = Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
+        Soltar();
+        return f;
+    }
+    QList<AulaHistorial> aulas;
+    while (q.next()) aulas.append({q.value(0).toString(), q.value(1).toString()});
+    return aulas;
 }
 
 Resultado<void> Historial::UsarCola(const QString& ruta) {
@@ -557,7 +883,7 @@ Resultado<void> Historial::UsarCola(const QString& ruta) {
 Resultado<void> Historial::Vaciar() {
     while (!cola_.Vacia()) {
         const PendienteHistorial p = cola_.Pendientes().front();
-        if (auto r = Anotar(p.orden, FichaAlumno::DesdeBytes(p.ficha), p.resultado); !r) return r;
+        if (auto r = AnotarMarcado(p.orden, FichaAlumno::DesdeBytes(p.ficha), p.resultado, p.marca); !r) return r;
         // One at a time: a run stopped here stores none of them twice.
         (void)cola_.Quitar(1);
     }
@@ -568,14 +894,15 @@ Historial::Recibo Historial::Entregar(int orden, const FichaAlumno& ficha, Resul
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
     Recibo recibo;
     const Resultado<void> antes = Vaciar();
+    const QString marca = EnServidor() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
     if (antes && cola_.Vacia()) {
-        const Resultado<void> ahora = Anotar(orden, ficha, r);
+        const Resultado<void> ahora = AnotarMarcado(orden, ficha, r, marca);
         if (ahora) return recibo;
         recibo.error = ahora.Error();
     } else {
         recibo.error = antes ? QString() : antes.Error();
     }
-    const Resultado<void> guardado = cola_.Anadir({orden, ficha.Bytes(), r});
+    const Resultado<void> guardado = cola_.Anadir({orden, ficha.Bytes(), r, marca});
     recibo.estado = guardado ? Entrega::Pendiente : Entrega::SoloEnMemoria;
     return recibo;
 }
@@ -595,7 +922,8 @@ Resultado<void> Historial::Reconciliar(const QList<FichaAlumno>& fichas) {
         };
         QList<Llave> claves;
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT clave, orden, nombre, apellidos, alta FROM alumnos")))
+        Preparar(q, QStringLiteral("SELECT clave, orden, nombre, apellidos, alta FROM alumnos WHERE {aula}1 = 1"));
+        if (!q.exec())
             return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
         while (q.next())
             claves.append({q.value(0).toLongLong(), q.value(1).isNull() ? 0 : q.value(1).toInt(),
@@ -626,4 +954,110 @@ Resultado<void> Historial::Reconciliar(const QList<FichaAlumno>& fichas) {
             }
         return {};
     });
+}
+
+namespace {
+// A result as a row's columns say it, to tell one already copied.
+QString Fila(const QSqlQuery& q, int primera) {
+    QStringList campos;
+    for (int i = primera; i < primera + 11; ++i) campos << q.value(i).toString();
+    return campos.join(QLatin1Char('|'));
+}
+}  // namespace
+
+Resultado<CopiaHistorial> Historial::CopiarDesde(Historial& local) {
+    if (!EnServidor())
+        return Fallo{QStringLiteral("El historial de resultados no está en un servidor: no hay adónde copiarlo.")};
+    if (!QFile::exists(local.Ruta()))
+        return Fallo{QStringLiteral("No hay ningún historial que copiar en %1.").arg(local.Ruta())};
+    if (auto a = local.Abrir(); !a) return Fallo{a.Error()};
+    const QString leer = QStringLiteral("No se ha podido leer");
+    struct Alumno {
+        qint64 clave;
+        QVariant orden;
+        FichaAlumno ficha;
+    };
+    QList<Alumno> alumnos;
+    {
+        QSqlQuery l(local.c_->db);
+        l.setForwardOnly(true);
+        if (!l.exec(QStringLiteral("SELECT clave, orden, nombre, apellidos, alta FROM alumnos ORDER BY clave")))
+            return local.Fallar(leer, l.lastError());
+        while (l.next()) {
+            // The identity as the file holds it; a card made of it gives the same one back.
+            FichaAlumno f = FichaAlumno::Nueva(l.value(2).toString(), l.value(3).toString(), {}, {}, {}, {},
+                                               l.value(4).toString());
+            alumnos.append({l.value(0).toLongLong(), l.value(1).isNull() ? QVariant() : QVariant(l.value(1).toInt()),
+                            f});
+        }
+    }
+    CopiaHistorial copia;
+    const QString escribir = QStringLiteral("No se ha podido escribir en");
+    const Resultado<void> hecho = EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
+        QSqlQuery l(local.c_->db), t(local.c_->db);
+        for (const Alumno& a : alumnos) {
+            const Huella h(a.ficha);
+            // The same student of this classroom: the same identity at the same record (or unplaced).
+            Preparar(q, QStringLiteral("SELECT clave, orden FROM alumnos WHERE {aula}nombre = ? AND apellidos = ? "
+                                       "AND alta = ?"));
+            h.Ligar(q);
+            if (!q.exec()) return Fallar(leer, q.lastError());
+            qint64 clave = 0;
+            while (q.next() && clave == 0)
+                if (q.value(1).isNull() == a.orden.isNull() && (a.orden.isNull() || q.value(1).toInt() == a.orden.toInt()))
+                    clave = q.value(0).toLongLong();
+            if (clave == 0) {
+                QVariant orden = a.orden;
+                if (!orden.isNull()) {
+                    // A record number taken here by another student: copied unplaced.
+                    Preparar(q, QStringLiteral("SELECT count(*) FROM alumnos WHERE {aula}orden = ?"));
+                    q.addBindValue(orden);
+                    if (!q.exec() || !q.next()) return Fallar(leer, q.lastError());
+                    if (q.value(0).toInt() != 0) orden = QVariant();
+                }
+                const std::optional<qint64> nueva = InsertarAlumno(q, orden, h, c_->aula);
+                if (!nueva) return Fallar(escribir, q.lastError());
+                clave = *nueva;
+                ++copia.alumnos;
+            }
+            static const QString kColumnas = QStringLiteral(
+                "fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, porcen_error, superado");
+            QHash<QString, int> yaEstan;
+            q.prepare(QStringLiteral("SELECT %1 FROM resultados WHERE alumno = ?").arg(kColumnas));
+            q.addBindValue(clave);
+            if (!q.exec()) return Fallar(leer, q.lastError());
+            while (q.next()) ++yaEstan[Fila(q, 0)];
+            l.setForwardOnly(true);
+            l.prepare(QStringLiteral("SELECT id, %1 FROM resultados WHERE alumno = ? ORDER BY id").arg(kColumnas));
+            l.addBindValue(a.clave);
+            if (!l.exec()) return local.Fallar(leer, l.lastError());
+            while (l.next()) {
+                if (int& n = yaEstan[Fila(l, 1)]; n > 0) {
+                    --n;
+                    ++copia.yaEstaban;
+                    continue;
+                }
+                QSqlQuery& r = *c_->insertarResultado;
+                r.addBindValue(clave);
+                for (int i = 1; i <= 11; ++i) r.addBindValue(l.value(i));
+                r.addBindValue(QVariant(QMetaType::fromType<QString>()));
+                if (!r.exec() || !r.next()) return Fallar(escribir, r.lastError());
+                const qint64 id = r.value(0).toLongLong();
+                r.finish();
+                t.prepare(QStringLiteral("SELECT esperado, tecleado, veces FROM teclas WHERE resultado = ?"));
+                t.addBindValue(l.value(0));
+                if (!t.exec()) return local.Fallar(leer, t.lastError());
+                QSqlQuery& k = *c_->insertarTecla;
+                while (t.next()) {
+                    k.addBindValue(id);
+                    for (int i = 0; i < 3; ++i) k.addBindValue(t.value(i).toInt());
+                    if (!k.exec()) return Fallar(escribir, k.lastError());
+                }
+                ++copia.resultados;
+            }
+        }
+        return {};
+    });
+    if (!hecho) return Fallo{hecho.Error()};
+    return copia;
 }

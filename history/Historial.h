@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/AjustesHistorial.h"
 #include "history/ColaHistorial.h"
 #include "history/ResultadoHistorial.h"
 #include "registry/CerrojoCarpeta.h"
@@ -31,10 +32,29 @@ struct ResumenHistorial {
     double MedianaPrecision = 0;
 };
 
+// A classroom whose results a school's server holds: its name and the
+// working folder its student file lives in (as the last machine that stored
+// a result of it saw the folder).
+struct AulaHistorial {
+    QString nombre;
+    QString carpeta;
+};
+
+// How many rows a copy from the working folder's file into the server added,
+// and how many were there already.
+struct CopiaHistorial {
+    int alumnos = 0;
+    int resultados = 0;
+    int yaEstaban = 0;
+};
+
 // The results history: Historial.db, an SQLite database in the working
 // folder (WAL journal, one transaction per change, schema version in
-// PRAGMA user_version). It never decides anything about the course: the
-// student file stays the authority on progress.
+// PRAGMA user_version), or, when the machines' setting says so, a database on
+// the school's PostgreSQL server (the same tables, the schema version in a
+// table of its own, each row of a classroom's students marked with the
+// classroom). It never decides anything about the course: the student file
+// stays the authority on progress.
 //
 // Students are keyed by a number given when they are first seen and kept
 // here with their record number and their name, surnames and registration
@@ -49,12 +69,18 @@ public:
     static constexpr int VersionEsquema = 1;
     static inline const QString NombreArchivo = QStringLiteral("Historial.db");
 
-    explicit Historial(QString carpeta);
+    explicit Historial(QString carpeta, AjustesHistorial ajustes = {});
     ~Historial();
     Historial(const Historial&) = delete;
     Historial& operator=(const Historial&) = delete;
 
     QString Ruta() const;
+    bool EnServidor() const { return ajustes_.EnServidor(); }
+    // The classroom this working folder is: as set, or the folder's name.
+    QString Aula() const;
+    // After the server could not be reached, how long changes are refused at
+    // once instead of trying again (each attempt may wait a few seconds).
+    std::chrono::milliseconds Reintento{10'000};
     // The date and time a result is stamped with (tests set their own).
     std::function<QDateTime()> Reloj = [] { return QDateTime::currentDateTime(); };
     // How long a change waits for another program writing the file: as long
@@ -98,7 +124,14 @@ public:
     // Per expected character, over the student's last `ultimos` exercises.
     Resultado<QHash<QChar, AciertosTecla>> Teclas(int orden, const FichaAlumno& ficha, int ultimos = 20);
     // Keyed by record number: the students of `fichas` (record i + 1) that have results.
-    Resultado<QHash<int, ResumenHistorial>> Resumenes(const QList<FichaAlumno>& fichas);
+    // `aula`: the classroom whose students `fichas` are, on a server; empty for this one.
+    Resultado<QHash<int, ResumenHistorial>> Resumenes(const QList<FichaAlumno>& fichas, const QString& aula = {});
+    // The classrooms the history holds (on a server, every one; else this one).
+    Resultado<QList<AulaHistorial>> Aulas();
+    // Copies every student and result of `local` (this folder's file) into
+    // this history on the server, in one transaction; rows already there are
+    // not copied again, so a copy run twice leaves the same rows.
+    Resultado<CopiaHistorial> CopiarDesde(Historial& local);
 
     // Whether a failure, or results left waiting, were already told to the user in this run.
     bool avisado = false;
@@ -109,13 +142,28 @@ private:
     struct Conexion;
     Resultado<void> Abrir();
     Resultado<void> AbrirConexion();
+    Resultado<void> AbrirServidor();
     Resultado<void> Migrar(int version);
+    Resultado<qint64> ClaveAula(const QString& nombre, bool crear);
+    // Anotar, with the name that keeps a result sent again from being stored twice on a server.
+    Resultado<void> AnotarMarcado(int orden, const FichaAlumno& ficha, ResultadoHistorial resultado,
+                                  const QString& marca);
+    // Prepares `sql`, where "{aula}" stands for this classroom's condition on
+    // the server (nothing in a folder's file), and binds the classroom first.
+    bool Preparar(QSqlQuery& q, const QString& sql, qint64 aula = 0) const;
+    void Soltar();
     // The key of record `orden`; created (or found again) when `crear`, else 0 when unknown.
     Resultado<qint64> Clave(int orden, const FichaAlumno& ficha, bool crear);
-    Resultado<void> EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo);
+    // `compartido`: on a server, beside other copies' results of the classroom,
+    // never beside a change of its students' keys.
+    Resultado<void> EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo,
+                                  bool compartido = false);
     Fallo Fallar(const QString& que, const class QSqlError& error);
 
     QString carpeta_;
+    AjustesHistorial ajustes_;
     std::unique_ptr<Conexion> c_;
+    std::chrono::steady_clock::time_point noAntes_{};
+    QString falloServidor_;
     ColaHistorial cola_;
 };

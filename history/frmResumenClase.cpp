@@ -15,7 +15,7 @@
 
 frmResumenClase::frmResumenClase(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
     crearControles();
-    Cargar();
+    Cargar(ctx_.carpeta, QString());
 }
 
 void frmResumenClase::crearControles() {
@@ -77,6 +77,28 @@ void frmResumenClase::crearControles() {
             [this] { ayuda::DesdeIcono(ctx_, this, picAyuda, tema::ResumenClase, cmdCerrar); });
     cmdCerrar->setFocus();  // not the table: no focus frame on its first cell
 
+    // A school's server holds every classroom: the teacher may look at another.
+    if (ctx_.historial && ctx_.historial->EnServidor()) {
+        if (auto aulas = ctx_.historial->Aulas(); aulas && aulas->size() > 1) {
+            aulas_ = *aulas;
+            // Between the buttons: the title keeps its whole line.
+            auto* rotulo = new QLabel(QStringLiteral("&Aula:"), this);
+            rotulo->setGeometry(RectTw(5520, 7020, 660, 540));
+            rotulo->setFont(FuenteSans(9.75));
+            cboAula = new QComboBox(this);
+            cboAula->setGeometry(RectTw(6180, 7035, 2400, 510));
+            cboAula->setFont(FuenteSans(9.75));
+            rotulo->setBuddy(cboAula);
+            for (const AulaHistorial& a : std::as_const(aulas_)) {
+                cboAula->addItem(a.nombre);
+                cboAula->setItemData(cboAula->count() - 1, a.nombre, Qt::ToolTipRole);
+            }
+            cboAula->setCurrentIndex(std::max(0, int(cboAula->findText(ctx_.historial->Aula()))));
+            connect(cboAula, &QComboBox::activated, this, &frmResumenClase::ElegirAula);
+            cboAula->installEventFilter(this);
+        }
+    }
+
     // The window sees every key first (F1).
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
@@ -89,17 +111,33 @@ bool frmResumenClase::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
-void frmResumenClase::Cargar() {
-    const auto fichas = ArchivoAlumnos(ctx_.carpeta).LeerFichas();
+void frmResumenClase::ElegirAula(int indice) {
+    if (indice < 0 || indice >= aulas_.size()) return;
+    const AulaHistorial& a = aulas_[indice];
+    const bool esta = ctx_.historial && a.nombre == ctx_.historial->Aula();
+    Cargar(esta ? ctx_.carpeta : a.carpeta, esta ? QString() : a.nombre);
+}
+
+// The students of the working folder `carpeta` with the results of classroom
+// `aula` (empty: this one).
+void frmResumenClase::Cargar(const QString& carpeta, const QString& aula) {
+    const auto fichas = ArchivoAlumnos(carpeta).LeerFichas();
     if (!fichas) {
         ctx_.escritorio.Pitido();
         ctx_.escritorio.Mensaje(parentWidget(), Escritorio::Icono::Error, QStringLiteral("Resumen de la clase"),
                                 fichas.Error());
+        if (cboAula) {
+            // Another classroom's folder out of reach: nothing of the one shown before stays.
+            filas_.clear();
+            grdResumen->clearSpans();
+            grdResumen->setRowCount(0);
+            lblTitulo->setText(QStringLiteral("No se puede leer la lista de alumnos de esta aula."));
+        }
         return;
     }
     QHash<int, ResumenHistorial> historial;
     if (ctx_.historial) {
-        auto h = ctx_.historial->Resumenes(*fichas);
+        auto h = ctx_.historial->Resumenes(*fichas, aula);
         if (h)
             historial = *h;
         else
@@ -111,6 +149,7 @@ void frmResumenClase::Cargar() {
                            .arg(filas_.size()));
 
     grdResumen->setUpdatesEnabled(false);
+    grdResumen->clearSpans();
     grdResumen->setRowCount(int(filas_.size()));
     for (int f = 0; f < filas_.size(); ++f) {
         const QStringList celdas = filas_[f].Celdas();

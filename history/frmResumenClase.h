@@ -2,6 +2,7 @@
 
 #include "history/ResumenClase.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,9 @@ struct Contexto;
 
 // "Resumen de la clase": every student's progress in one table, for the
 // teacher; exported as CSV or printed (a PDF file through the printer
-// dialog). Nothing of the card but the name.
+// dialog). Nothing of the card but the name. With the history on the
+// school's server, a list chooses the classroom (its working folder's
+// student file and its results); this one at first.
 class frmResumenClase : public QDialog {
     Q_OBJECT
 public:
@@ -30,15 +33,18 @@ public:
     QTableWidget* grdResumen = nullptr;
     QPushButton *cmdExportar = nullptr, *cmdImprimir = nullptr, *cmdCerrar = nullptr;
     QPushButton* picAyuda = nullptr;
+    QComboBox* cboAula = nullptr;  // only with the history on a server holding more than one classroom
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void crearControles();
-    void Cargar();
+    void Cargar(const QString& carpeta, const QString& aula);
+    void ElegirAula(int indice);
 
     Contexto& ctx_;
     QList<FilaResumen> filas_;
+    QList<AulaHistorial> aulas_;
     bool cargado_ = false;
 };

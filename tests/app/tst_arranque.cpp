@@ -76,6 +76,14 @@ private slots:
                                                            << Accion::Ayuda << "" << "";
         QTest::newRow("teacher's password with a value") << QStringList{"--contrasena-profesor=abc"} << Accion::Error
                                                          << "" << "la opción «--contrasena-profesor» no lleva ningún valor";
+        QTest::newRow("history setting to try") << QStringList{"--historial", "/tmp/h.conf", "--carpeta", "x"}
+                                                << Accion::Empezar << "x" << "";
+        QTest::newRow("copy of the history") << QStringList{"--copiar-historial", "--historial=/tmp/h.conf"}
+                                             << Accion::CopiarHistorial << "" << "";
+        QTest::newRow("history setting missing") << QStringList{"--historial"} << Accion::Error << ""
+                                                 << "falta el archivo de ajustes del historial después de «--historial»";
+        QTest::newRow("copy with a password task") << QStringList{"--copiar-historial", "--contrasena-profesor"}
+                                                   << Accion::Error << "" << "va sola";
         QTest::newRow("teacher's password twice") << QStringList{"--contrasena-profesor", "--contrasena-profesor"}
                                                   << Accion::Error << "" << "aparece más de una vez";
         QTest::newRow("teacher's and a student's") << QStringList{"--contrasena-profesor", "--nueva-contrasena", "2"}

@@ -9,9 +9,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QDir>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,83 @@ struct OtraConexion {
     }
 };
 
+// The back end these tests run on: the working folder's file, or the
+// PostgreSQL server whose setting PULSARIA2_HISTORIAL names (the server
+// started for the tests by postgres.sh). On a server each temporary folder is
+// a classroom of its own, so the tests share one database.
+AjustesHistorial Destino() {
+    const QString ruta = qEnvironmentVariable("PULSARIA2_HISTORIAL");
+    return ruta.isEmpty() ? AjustesHistorial{} : AjustesHistorial::Leer(ruta, true);
+}
+bool EnServidor() { return Destino().EnServidor(); }
+#define SOLO_EN_CARPETA()                                                                  \
+    do {                                                                                   \
+        if (EnServidor()) QSKIP("about the working folder's SQLite file");                \
+    } while (false)
+#define SOLO_EN_SERVIDOR()                                                                 \
+    do {                                                                                   \
+        if (!EnServidor()) QSKIP("needs the server: run through postgres.sh");            \
+    } while (false)
+
+// Looking inside the server's database, beside the history.
+struct ConexionServidor {
+    QString nombre = QStringLiteral("mirar");
+    QSqlDatabase db;
+    explicit ConexionServidor(const AjustesHistorial& a) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+        db.setHostName(a.servidor);
+        db.setPort(a.puerto);
+        db.setDatabaseName(a.base);
+        db.setUserName(a.usuario);
+        db.setPassword(a.Contrasena().Valor());
+        db.open();
+    }
+    // The first value of `sql`, whose one placeholder is the classroom's name.
+    QVariant Valor(const QString& sql, const QString& aula) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        q.addBindValue(aula);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+    ~ConexionServidor() {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+};
+
+// How many rows of a table the history of the folder holds, on either back end.
+int Filas(const QTemporaryDir& dir, const QString& tabla, const QString& condicion = QStringLiteral("1 = 1")) {
+    if (!EnServidor()) {
+        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+        return otra.Valor(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(tabla, condicion)).toInt();
+    }
+    static const QHash<QString, QString> kDeAula = {
+        {QStringLiteral("alumnos"), QStringLiteral("alumnos WHERE aula = (SELECT clave FROM aulas WHERE nombre = ?)")},
+        {QStringLiteral("resultados"), QStringLiteral("resultados WHERE alumno IN (SELECT clave FROM alumnos WHERE aula = "
+                                                      "(SELECT clave FROM aulas WHERE nombre = ?))")},
+        {QStringLiteral("teclas"), QStringLiteral("teclas WHERE resultado IN (SELECT id FROM resultados WHERE alumno IN "
+                                                  "(SELECT clave FROM alumnos WHERE aula = (SELECT clave FROM aulas WHERE "
+                                                  "nombre = ?)))")}};
+    ConexionServidor mirar(Destino());
+    return mirar.Valor(QStringLiteral("SELECT count(*) FROM %1 AND %2").arg(kDeAula.value(tabla), condicion),
+                       QDir(dir.path()).dirName())
+        .toInt();
+}
+
+// A port of this machine where nothing listens (just freed).
+int PuertoLibre() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t largo = sizeof dir;
+    ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
+    ::close(s);
+    return ntohs(dir.sin_port);
+}
+
 int Debiles(const QString& linea, const QList<QChar>& debiles) {
     int n = 0;
     for (QChar c : linea) n += debiles.contains(c);
@@ -90,7 +172,7 @@ private slots:
         QFETCH(int, prueba);
         QFETCH(bool, superado);
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         ResultadoHistorial r;
         r.Fecha = QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7));
@@ -125,9 +207,10 @@ private slots:
     }
 
     void nuevoArchivoConVersionYWal() {
+        SOLO_EN_CARPETA();
         QTemporaryDir dir;
         {
-            Historial h(dir.path());
+            Historial h(dir.path(), Destino());
             QVERIFY(h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2)).Correcto());
         }
         OtraConexion otra(dir.filePath(Historial::NombreArchivo));
@@ -144,6 +227,7 @@ private slots:
         QTest::newRow("otra base de datos") << "CREATE TABLE notas(x)" << "no es un historial";
     }
     void archivoAjenoIntacto() {
+        SOLO_EN_CARPETA();
         QFETCH(QString, preparar);
         QFETCH(QString, motivo);
         QTemporaryDir dir;
@@ -157,7 +241,7 @@ private slots:
             QVERIFY(otra.Ejecutar(preparar));
         }
         const QByteArray antes = Leer(ruta);
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
         QVERIFY(!r.Correcto());
         QVERIFY2(r.Error().contains(motivo), qPrintable(r.Error()));
@@ -175,17 +259,18 @@ private slots:
         QTest::newRow("to a history") << true;
     }
     void enlaceSimbolico() {
+        SOLO_EN_CARPETA();
         QFETCH(bool, destinoExiste);
         QTemporaryDir dir, otra;
         const QString destino = otra.filePath(QStringLiteral("ajeno.db"));
         if (destinoExiste) {
-            Historial ajeno(otra.path());
+            Historial ajeno(otra.path(), Destino());
             QVERIFY(ajeno.Anotar(1, Ficha("Eva", "Gil"), Res(100, 2)).Correcto());
             QVERIFY(QFile::rename(otra.filePath(Historial::NombreArchivo), destino));
         }
         const QByteArray antes = Leer(destino);
         QVERIFY(QFile::link(destino, dir.filePath(Historial::NombreArchivo)));
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
         QVERIFY(!r.Correcto());
         QVERIFY2(r.Error().contains(QStringLiteral("no es un archivo normal")), qPrintable(r.Error()));
@@ -197,8 +282,9 @@ private slots:
     // change is refused whole, and a result handed over then is kept in the
     // queue file and stored, in order, with the next one.
     void bloqueadoPorOtroPrograma() {
+        SOLO_EN_CARPETA();
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         h.Espera = std::chrono::milliseconds(200);
         const QString cola = dir.filePath(QStringLiteral("cuenta/pendientes.json"));
         QVERIFY(h.UsarCola(cola));
@@ -227,12 +313,13 @@ private slots:
     // Results left waiting when the program closed are stored by the next
     // run, with their own dates and keystrokes.
     void pendientesDeOtraVez() {
+        SOLO_EN_CARPETA();
         QTemporaryDir dir;
         const QString cola = dir.filePath(QStringLiteral("pendientes.json"));
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         prueba::Escribir(dir.filePath(Historial::NombreArchivo), QByteArray("no es un historial"));
         {
-            Historial h(dir.path());
+            Historial h(dir.path(), Destino());
             QVERIFY(h.UsarCola(cola));
             ResultadoHistorial r = Res(130, 4);
             r.Teclas.Anotar(u'ñ', u'n');
@@ -240,7 +327,7 @@ private slots:
             QCOMPARE(h.Entregar(1, ana, r).estado, Historial::Entrega::Pendiente);
         }
         QVERIFY(QFile::remove(dir.filePath(Historial::NombreArchivo)));  // the teacher mends the history
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         QVERIFY(h.UsarCola(cola));
         QCOMPARE(h.Cola().Pendientes().size(), 1);
         QVERIFY(h.Vaciar());
@@ -255,8 +342,9 @@ private slots:
     // Another program writing for longer than a moment (well past the quarter
     // second the history once waited): the result waits its turn and is stored.
     void esperaSuTurno() {
+        SOLO_EN_CARPETA();
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
         QProcess otro;
@@ -283,7 +371,7 @@ private slots:
     // history: at start the keys are put back where their students are.
     void reconciliarAlArrancar() {
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz"), luis = Ficha("Luis", "Gil");
         QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
         QVERIFY(h.Anotar(2, eva, Res(102, 1)).Correcto());
@@ -304,15 +392,16 @@ private slots:
     // A disk that takes no more: the failed result is refused whole, the
     // file stays readable with every result before it.
     void discoLleno() {
+        SOLO_EN_CARPETA();
         QTemporaryDir dir;
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         {
-            Historial h(dir.path());
+            Historial h(dir.path(), Destino());
             QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
         }
         const SalidaHijo salida = EnHijo(
             [&] {
-                Historial h(dir.path());
+                Historial h(dir.path(), Destino());
                 int escritos = 1;
                 QString error;
                 for (int i = 0; i < 5000 && error.isEmpty(); ++i) {
@@ -332,7 +421,7 @@ private slots:
         QVERIFY2(salida.termino && partes.size() == 2, qPrintable(salida.texto));
         const QString error = partes[1];
         QVERIFY2(error.contains("disco"), qPrintable(error));
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const auto leidos = h.Resultados(1, ana);
         QVERIFY2(leidos.Correcto(), qPrintable(leidos.Error()));
         QCOMPARE(leidos->size(), partes[0].toInt());
@@ -363,10 +452,11 @@ private slots:
 
     // An older file is brought up to date in place, keeping what it holds.
     void migracionDesdeArchivoVacio() {
+        SOLO_EN_CARPETA();
         QTemporaryDir dir;
         const QString ruta = dir.filePath(Historial::NombreArchivo);
         { OtraConexion otra(ruta); QVERIFY(otra.Ejecutar("PRAGMA user_version=0")); }
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         QVERIFY(h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2)).Correcto());
         OtraConexion otra(ruta);
         QCOMPARE(otra.Valor("PRAGMA user_version").toInt(), 1);
@@ -374,7 +464,7 @@ private slots:
 
     void borrarAlumnoDosDeTres() {
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz"), luis = Ficha("Luis", "Gil"), eva = Ficha("Eva", "Sanz");
         QVERIFY(h.AltaAlumno(1, ana).Correcto());
         QVERIFY(h.AltaAlumno(2, luis).Correcto());
@@ -389,10 +479,9 @@ private slots:
         QCOMPARE(deEva->size(), 2);
         QCOMPARE(deEva->at(0).Ppm, 103);
         // Luis's results are gone from the file, not only unplaced.
-        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
-        QCOMPARE(otra.Valor("SELECT count(*) FROM resultados").toInt(), 3);
-        QCOMPARE(otra.Valor("SELECT count(*) FROM teclas").toInt(), 0);
-        QCOMPARE(otra.Valor("SELECT count(*) FROM alumnos WHERE nombre = 'Luis'").toInt(), 0);
+        QCOMPARE(Filas(dir, "resultados"), 3);
+        QCOMPARE(Filas(dir, "teclas"), 0);
+        QCOMPARE(Filas(dir, "alumnos", "nombre = 'Luis'"), 0);
         // A new student at 3 starts with no history.
         const FichaAlumno pio = Ficha("Pío", "Mas");
         QVERIFY(h.AltaAlumno(3, pio).Correcto());
@@ -404,7 +493,7 @@ private slots:
     void fichaComoLaGuardaElArchivo() {
         QTemporaryDir dir;
         {
-            Historial h(dir.path());
+            Historial h(dir.path(), Destino());
             const FichaAlumno tecleada = Ficha(QStringLiteral("María"), QStringLiteral("Peńa"));
             const FichaAlumno guardada = FichaAlumno::DesdeBytes(tecleada.Bytes());
             QCOMPARE(FichaAlumno::SinBlancos(guardada.FApellidos), QStringLiteral("Pe?a"));
@@ -413,13 +502,12 @@ private slots:
             QCOMPARE(h.Resultados(1, guardada)->size(), 1);
             QCOMPARE(h.Resultados(1, tecleada)->size(), 1);
         }
-        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
-        QCOMPARE(otra.Valor("SELECT count(*) FROM alumnos").toInt(), 1);
+        QCOMPARE(Filas(dir, "alumnos"), 1);
     }
 
     void edicionDeLaFichaConservaElHistorial() {
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
         const FichaAlumno anabel = Ficha("Anabel", "Ruiz Gil");
@@ -432,7 +520,7 @@ private slots:
     // student is found again by name, surnames and registration date.
     void avisoPerdidoSeRecupera() {
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz");
         QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
         QVERIFY(h.Anotar(2, eva, Res(102, 1)).Correcto());
@@ -457,7 +545,7 @@ private slots:
     void fechasDeVuelta() {
         QFETCH(QDateTime, fecha);
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         const QByteArray zona = qgetenv("TZ");
         qputenv("TZ", "Europe/Madrid");
@@ -475,7 +563,7 @@ private slots:
 
     void teclasDeLosUltimosEjercicios() {
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         for (int i = 0; i < 3; ++i) {
             ResultadoHistorial r = Res(100, 1);
@@ -495,9 +583,29 @@ private slots:
         QCOMPARE(t->value(u'a').Errores, 0);
     }
 
+    // A result with more keystroke pairs than one statement takes on a server.
+    void muchasTeclasDeUnResultado() {
+        QTemporaryDir dir;
+        Historial h(dir.path(), Destino());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        ResultadoHistorial r = Res(100, 1);
+        for (int c = 0; c < 250; ++c) {
+            r.Teclas.Anotar(QChar(char16_t(0xC0 + c)), QChar(char16_t(0xC0 + c)));
+            r.Teclas.Anotar(QChar(char16_t(0xC0 + c)), u'x');
+        }
+        QVERIFY(h.Anotar(1, ana, r).Correcto());
+        const auto t = h.Teclas(1, ana);
+        QCOMPARE(t->size(), 250);
+        int errores = 0;
+        for (const AciertosTecla& a : *t) errores += a.Errores;
+        QCOMPARE(errores, 250);
+        QCOMPARE(t->value(QChar(char16_t(0xC0 + 249))).Intentos, 2);
+        QCOMPARE(Filas(dir, "teclas"), 500);
+    }
+
     void resumenConMedianasDeLosDiezUltimos() {
         QTemporaryDir dir;
-        Historial h(dir.path());
+        Historial h(dir.path(), Destino());
         const QList<FichaAlumno> fichas = {Ficha("Ana", "Ruiz"), Ficha("Luis", "Gil"), Ficha("Eva", "Sanz")};
         // Ana: 12 results, the first two far off; the last ten are 100..109.
         QVERIFY(h.Anotar(1, fichas[0], Res(10, 50)).Correcto());
@@ -518,6 +626,305 @@ private slots:
         // A different student now at record 3 is not shown Eva's figures.
         const QList<FichaAlumno> otras = {fichas[0], fichas[1], Ficha("Pío", "Mas")};
         QVERIFY(!h.Resumenes(otras)->contains(3));
+    }
+
+    // The machines' setting: what each file means, and the files refused
+    // with the reason (never falling back quietly to the folder's file).
+    void ajustesDelArchivo_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("servidor");
+        QTest::addColumn<QString>("error");  // part of the reason; empty: accepted
+        QTest::newRow("carpeta") << "[historial]\ndestino=carpeta\n" << false << "";
+        QTest::newRow("sin destino") << "[historial]\nservidor=x\n" << false << "";
+        QTest::newRow("servidor completo")
+            << "[historial]\ndestino=PostgreSQL\nservidor=bd.lan\npuerto=5433\nbase=p2\nusuario=u\nssl=require\n"
+               "archivo_contrasena=/etc/pulsaria2/contrasena\naula=Aula 2\ncertificado_raiz=/etc/pulsaria2/raiz.crt\n"
+            << true << "";
+        QTest::newRow("destino desconocido") << "[historial]\ndestino=mysql\n" << false << "destino";
+        QTest::newRow("sin base") << "[historial]\ndestino=postgresql\nservidor=bd\n" << true << "base";
+        QTest::newRow("puerto malo") << "[historial]\ndestino=postgresql\nbase=p\npuerto=99999\n" << true << "puerto";
+        QTest::newRow("ssl malo") << "[historial]\ndestino=postgresql\nbase=p\nssl=yes please\n" << true << "ssl";
+        QTest::newRow("certificado con espacio")
+            << "[historial]\ndestino=postgresql\nbase=p\ncertificado_raiz=/etc/a b.crt\n" << true << "certificado_raiz";
+        QTest::newRow("certificado con otra opción")
+            << "[historial]\ndestino=postgresql\nbase=p\ncertificado_raiz=\"/a;sslmode=disable\"\n" << true
+            << "certificado_raiz";
+        QTest::newRow("contraseña en el archivo")
+            << "[historial]\ndestino=postgresql\nbase=p\ncontrasena=secreta\n" << true << "su propio archivo";
+    }
+    void ajustesDelArchivo() {
+        QFETCH(QString, texto);
+        QFETCH(bool, servidor);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("historial.conf");
+        prueba::Escribir(ruta, texto.toUtf8());
+        const AjustesHistorial a = AjustesHistorial::Leer(ruta, true);
+        QCOMPARE(a.EnServidor(), servidor);
+        if (error.isEmpty()) {
+            QVERIFY2(a.error.isEmpty(), qPrintable(a.error));
+        } else {
+            QVERIFY2(a.error.contains(error), qPrintable(a.error));
+            QVERIFY(!a.error.contains("secreta"));
+        }
+        if (QTest::currentDataTag() == QByteArray("servidor completo")) {
+            QCOMPARE(a.servidor, "bd.lan");
+            QCOMPARE(a.puerto, 5433);
+            QCOMPARE(a.ssl, "require");
+            QCOMPARE(a.aula, "Aula 2");
+            QVERIFY(a.OpcionesConexion().endsWith(";sslrootcert=/etc/pulsaria2/raiz.crt"));
+            QVERIFY(a.OpcionesConexion().contains("sslmode=require;"));
+            QCOMPARE(Historial(dir.path(), a).Aula(), "Aula 2");
+        }
+        QCOMPARE(Historial(dir.path()).Aula(), QDir(dir.path()).dirName());
+        // A file named on purpose must exist; the system's may be missing.
+        QVERIFY(AjustesHistorial::Leer(dir.filePath("no"), true).error.contains("no existe"));
+        QVERIFY(AjustesHistorial::Leer(dir.filePath("no"), false).error.isEmpty());
+    }
+
+    // The password file: refused while every account can read it, and the
+    // history then refuses with that reason, never naming the password.
+    void contrasenaSoloParaElGrupo() {
+        QTemporaryDir dir;
+        AjustesHistorial a;
+        a.destino = AjustesHistorial::Destino::PostgreSQL;
+        a.base = "p";
+        a.archivoContrasena = dir.filePath("contrasena");
+        prueba::Escribir(a.archivoContrasena, "s3creta\n");
+        QVERIFY(QFile::setPermissions(a.archivoContrasena, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                               QFile::ReadOther));
+        const auto abierta = a.Contrasena();
+        QVERIFY(!abierta.Correcto());
+        QVERIFY2(abierta.Error().contains("todas las cuentas"), qPrintable(abierta.Error()));
+        Historial h(dir.path(), a);
+        const Historial::Recibo recibo = h.Entregar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
+        QCOMPARE(recibo.estado, Historial::Entrega::Pendiente);
+        QVERIFY2(recibo.error.contains("todas las cuentas") && !recibo.error.contains("s3creta"), qPrintable(recibo.error));
+        QVERIFY(QFile::setPermissions(a.archivoContrasena, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QCOMPARE(a.Contrasena().Valor(), "s3creta");
+    }
+
+    // The server away: a port where nothing listens, a wrong password. The
+    // result waits in the queue without holding the window long, the reason
+    // is told without the password, and it is stored once the server answers.
+    void servidorAusente_data() {
+        QTest::addColumn<QString>("fallo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("nadie escucha") << "puerto" << "no se puede conectar";
+        QTest::newRow("contraseña equivocada") << "contrasena" << "no acepta el usuario o la contraseña";
+    }
+    void servidorAusente() {
+        SOLO_EN_SERVIDOR();
+        QFETCH(QString, fallo);
+        QFETCH(QString, motivo);
+        QTemporaryDir dir;
+        const QString cola = dir.filePath("pendientes.json");
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        AjustesHistorial mal = Destino();
+        if (fallo == "puerto") {
+            mal.puerto = PuertoLibre();
+        } else {
+            mal.archivoContrasena = dir.filePath("mala");
+            prueba::Escribir(mal.archivoContrasena, "no-es-esta\n");
+            QVERIFY(QFile::setPermissions(mal.archivoContrasena, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        {
+            Historial h(dir.path(), mal);
+            QVERIFY(h.UsarCola(cola));
+            QElapsedTimer reloj;
+            reloj.start();
+            const Historial::Recibo primero = h.Entregar(1, ana, Res(101, 1));
+            QCOMPARE(primero.estado, Historial::Entrega::Pendiente);
+            QVERIFY2(primero.error.contains(motivo), qPrintable(primero.error));
+            QVERIFY(!primero.error.contains("no-es-esta"));
+            // The next ones do not try again at once: no wait at all.
+            QElapsedTimer segundo;
+            segundo.start();
+            QCOMPARE(h.Entregar(1, ana, Res(102, 1)).estado, Historial::Entrega::Pendiente);
+            QVERIFY(segundo.elapsed() < 500);
+            QVERIFY(reloj.elapsed() < 5000);
+            QCOMPARE(h.Cola().Pendientes().size(), 2);
+        }
+        Historial h(dir.path(), Destino());
+        QVERIFY(h.UsarCola(cola));
+        QCOMPARE(h.Entregar(1, ana, Res(103, 1)).estado, Historial::Entrega::Guardado);
+        QList<int> ppm;
+        const auto guardados = h.Resultados(1, ana);
+        for (const ResultadoHistorial& r : guardados.Valor()) ppm << r.Ppm;
+        QCOMPARE(ppm, (QList<int>{101, 102, 103}));
+        QVERIFY(!QFile::exists(cola));
+    }
+
+    // A database that is not a history of this program, or one of a newer
+    // version: refused with the reason, nothing made or changed in it. A new
+    // one gets the tables and its version in a table of its own.
+    void baseAjenaIntacta_data() {
+        QTest::addColumn<QString>("preparar");  // SQL in the new database; empty: none
+        QTest::addColumn<QString>("motivo");    // empty: accepted
+        QTest::newRow("nueva") << QString() << QString();
+        QTest::newRow("otra base de datos") << "CREATE TABLE notas(x INTEGER)" << "no es un historial";
+        QTest::newRow("versión más reciente") << "CREATE TABLE esquema(version INTEGER); INSERT INTO esquema VALUES(7)"
+                                              << "más reciente";
+    }
+    void baseAjenaIntacta() {
+        SOLO_EN_SERVIDOR();
+        QFETCH(QString, preparar);
+        QFETCH(QString, motivo);
+        static int contador = 0;
+        AjustesHistorial a = Destino();
+        a.base = QStringLiteral("ajena_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
+        ConexionServidor mirar(Destino());
+        QVERIFY(QSqlQuery(mirar.db).exec("CREATE DATABASE " + a.base));  // a name made here, not input
+        const auto borrar = qScopeGuard([&] { QSqlQuery(mirar.db).exec("DROP DATABASE " + a.base + " WITH (FORCE)"); });
+        QString tablas;
+        {
+            ConexionServidor ajena(a);
+            for (const QString& sql : preparar.split("; ", Qt::SkipEmptyParts)) QVERIFY(QSqlQuery(ajena.db).exec(sql));
+            tablas = ajena.Valor("SELECT string_agg(table_name, ',' ORDER BY table_name) || ? FROM "
+                                 "information_schema.tables WHERE table_schema = 'public'", "")
+                         .toString();
+        }
+        QTemporaryDir dir;
+        {
+            Historial h(dir.path(), a);
+            const auto r = h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2));
+            if (motivo.isEmpty()) {
+                QVERIFY2(r.Correcto(), qPrintable(r.Error()));
+            } else {
+                QVERIFY(!r.Correcto());
+                QVERIFY2(r.Error().contains(motivo), qPrintable(r.Error()));
+            }
+        }
+        ConexionServidor ajena(a);
+        if (motivo.isEmpty()) {
+            QCOMPARE(ajena.Valor("SELECT version || ? FROM esquema", "").toString(),
+                     QString::number(Historial::VersionEsquema));
+        } else {
+            QCOMPARE(ajena.Valor("SELECT string_agg(table_name, ',' ORDER BY table_name) || ? FROM "
+                                 "information_schema.tables WHERE table_schema = 'public'", "")
+                         .toString(),
+                     tablas);
+        }
+    }
+
+    // Another copy holding the classroom's lock longer than this one waits:
+    // the result is refused whole, waits in the queue, and is stored, in
+    // order, once the lock is free. Other classrooms do not wait.
+    void servidorBloqueado() {
+        SOLO_EN_SERVIDOR();
+        QTemporaryDir dir, otraAula;
+        Historial h(dir.path(), Destino());
+        h.Espera = std::chrono::milliseconds(200);
+        QVERIFY(h.UsarCola(dir.filePath("pendientes.json")));
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
+        {
+            ConexionServidor otra(Destino());
+            QVERIFY(otra.Valor("SELECT pg_advisory_lock(20597, clave) IS NULL FROM aulas WHERE nombre = ?",
+                               h.Aula())
+                        .isValid());
+            const auto r = h.Anotar(1, ana, Res(105, 2));
+            QVERIFY(!r.Correcto());
+            QVERIFY2(r.Error().contains("bloqueado"), qPrintable(r.Error()));
+            QCOMPARE(h.Entregar(1, ana, Res(110, 2)).estado, Historial::Entrega::Pendiente);
+            Historial vecina(otraAula.path(), Destino());
+            vecina.Espera = std::chrono::milliseconds(200);
+            QVERIFY(vecina.Anotar(1, ana, Res(90, 2)).Correcto());
+        }  // the other copy ends: its lock goes with it
+        h.Reintento = std::chrono::milliseconds(0);
+        QCOMPARE(h.Entregar(1, ana, Res(120, 2)).estado, Historial::Entrega::Guardado);
+        QList<int> ppm;
+        const auto guardados = h.Resultados(1, ana);
+        for (const ResultadoHistorial& r : guardados.Valor()) ppm << r.Ppm;
+        QCOMPARE(ppm, (QList<int>{100, 110, 120}));
+    }
+
+    // A result whose commit reached the server but whose answer the network
+    // lost is sent again from the queue: stored once.
+    void reenviadoUnaVez() {
+        SOLO_EN_SERVIDOR();
+        QTemporaryDir dir;
+        const QString cola = dir.filePath("pendientes.json");
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        {
+            ColaHistorial anterior(cola);
+            const PendienteHistorial p{1, ana.Bytes(), Res(130, 4), QStringLiteral("resultado-1")};
+            QVERIFY(anterior.Anadir(p));
+            QVERIFY(anterior.Anadir(p));
+            QVERIFY(anterior.Anadir({1, ana.Bytes(), Res(131, 4), QStringLiteral("resultado-2")}));
+        }
+        Historial h(dir.path(), Destino());
+        QVERIFY(h.UsarCola(cola));
+        QCOMPARE(h.Cola().Pendientes().size(), 3);
+        QVERIFY(h.Vaciar());
+        QCOMPARE(h.Resultados(1, ana)->size(), 2);
+        QCOMPARE(Filas(dir, "resultados"), 2);
+    }
+
+    // One server, two classrooms: each working folder sees its own students
+    // at its record numbers, and the overview can show the other's.
+    void aulasEnUnServidor() {
+        SOLO_EN_SERVIDOR();
+        QTemporaryDir aula1, aula2;
+        Historial h1(aula1.path(), Destino()), h2(aula2.path(), Destino());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz");
+        QVERIFY(h1.Anotar(1, ana, Res(101, 1)).Correcto());
+        QVERIFY(h2.Anotar(1, eva, Res(202, 1)).Correcto());
+        QVERIFY(h2.Anotar(1, eva, Res(204, 1)).Correcto());
+        QCOMPARE(h1.Resultados(1, eva)->size(), 0);
+        QVERIFY(h2.BorrarAlumno(1).Correcto());  // only in its own classroom
+        QCOMPARE(h1.Resultados(1, ana)->size(), 1);
+        QVERIFY(h2.Anotar(1, eva, Res(203, 1)).Correcto());
+        QCOMPARE(h1.Resumenes({eva}, h2.Aula())->value(1).MedianaPpm, 203.0);
+        QCOMPARE(h1.Resumenes({ana})->value(1).MedianaPpm, 101.0);
+        QVERIFY(h1.Resumenes({ana}, "ningún aula")->isEmpty());
+        const auto aulas = h1.Aulas();
+        QVERIFY(aulas.Correcto());
+        QStringList nombres, carpetas;
+        for (const AulaHistorial& a : *aulas) nombres << a.nombre, carpetas << a.carpeta;
+        QVERIFY(nombres.contains(h1.Aula()) && nombres.contains(h2.Aula()));
+        QVERIFY(carpetas.contains(QFileInfo(aula2.path()).absoluteFilePath()));
+    }
+
+    // A folder's file copied to the server twice: the same rows after both,
+    // with the keystrokes, the unplaced students and the record numbers.
+    void copiaAlServidorDosVeces() {
+        SOLO_EN_SERVIDOR();
+        QTemporaryDir dir;
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz"), pio = Ficha("Pío", "Mas");
+        {
+            Historial local(dir.path());
+            ResultadoHistorial r = Res(101, 1);
+            r.Teclas.Anotar(u'ñ', u'n');
+            r.Teclas.Anotar(u'a', u'a');
+            QVERIFY(local.Anotar(1, ana, r).Correcto());
+            QVERIFY(local.Anotar(1, ana, Res(102, 1)).Correcto());
+            QVERIFY(local.Anotar(1, ana, Res(102, 1)).Correcto());  // twice the same: both kept
+            QVERIFY(local.Anotar(2, eva, Res(201, 1)).Correcto());
+            QVERIFY(local.Anotar(3, pio, Res(301, 1)).Correcto());
+            QVERIFY(local.Reconciliar({ana, eva}).Correcto());  // Pío left: unplaced
+        }
+        Historial servidor(dir.path(), Destino());
+        // A result stored on the server before the copy is kept beside it.
+        QVERIFY(servidor.Anotar(2, eva, Res(205, 1)).Correcto());
+        for (int vez = 1; vez <= 2; ++vez) {
+            Historial local(dir.path());
+            const auto copia = servidor.CopiarDesde(local);
+            QVERIFY2(copia.Correcto(), qPrintable(copia.Error()));
+            QCOMPARE(copia->resultados, vez == 1 ? 5 : 0);
+            QCOMPARE(copia->yaEstaban, vez == 1 ? 0 : 5);
+            QCOMPARE(Filas(dir, "resultados"), 6);
+            QCOMPARE(Filas(dir, "alumnos"), 3);
+            QCOMPARE(Filas(dir, "teclas"), 2);
+        }
+        QList<int> ppm;
+        const auto deAna = servidor.Resultados(1, ana);
+        for (const ResultadoHistorial& r : deAna.Valor()) ppm << r.Ppm;
+        QCOMPARE(ppm, (QList<int>{101, 102, 102}));
+        QCOMPARE(servidor.Teclas(1, ana)->value(u'ñ').Errores, 1);
+        QCOMPARE(servidor.Resultados(2, eva)->size(), 2);
+        QVERIFY(servidor.Reconciliar({ana, eva, pio}).Correcto());
+        QCOMPARE(servidor.Resultados(3, pio)->size(), 1);
     }
 
     void csvDeUnaClase() {

@@ -24,6 +24,7 @@
 #include <QValueAxis>
 #include <QHeaderView>
 #include <QLineSeries>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -33,10 +34,20 @@ using Icono = Escritorio::Icono;
 
 namespace {
 
-// The main window and the list of a run with its history in the working folder.
+// The back end of these tests: the working folder's file, or the PostgreSQL
+// server whose setting PULSARIA2_HISTORIAL names (postgres.sh starts one).
+// On a server each run's folder is a classroom of its own.
+AjustesHistorial Destino() {
+    const QString ruta = qEnvironmentVariable("PULSARIA2_HISTORIAL");
+    return ruta.isEmpty() ? AjustesHistorial{} : AjustesHistorial::Leer(ruta, true);
+}
+bool EnServidor() { return Destino().EnServidor(); }
+
+// The main window and the list of a run with its history in the working
+// folder or on the server.
 struct BancoHistorial : BancoRegistro {
-    Historial historial{ctx.carpeta};
-    BancoHistorial() {
+    Historial historial;
+    explicit BancoHistorial(const AjustesHistorial& ajustes = Destino()) : historial(ctx.carpeta, ajustes) {
         ctx.historial = &historial;
         historial.Reloj = [] { return QDateTime(QDate(2026, 12, 16), QTime(11, 30)); };
     }
@@ -76,16 +87,37 @@ void TeclearEjercicio(BancoRegistro& b, int segundos, const QList<QPair<int, QCh
     }
 }
 
-// What the history file holds for the last result: "expected>typed×times".
+// What the history holds for the last result of the folder's classroom:
+// "expected>typed×times".
 QStringList FallosDelUltimo(const QString& carpeta) {
     QStringList fallos;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mirar"));
-        db.setDatabaseName(carpeta + QStringLiteral("/Historial.db"));
+        const AjustesHistorial a = Destino();
+        QSqlDatabase db;
+        if (a.EnServidor()) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("mirar"));
+            db.setHostName(a.servidor);
+            db.setPort(a.puerto);
+            db.setDatabaseName(a.base);
+            db.setUserName(a.usuario);
+            db.setPassword(a.Contrasena().Valor());
+        } else {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mirar"));
+            db.setDatabaseName(carpeta + QStringLiteral("/Historial.db"));
+        }
         db.open();
         QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT esperado, tecleado, veces FROM teclas WHERE tecleado <> esperado AND "
-                              "resultado = (SELECT max(id) FROM resultados) ORDER BY esperado, tecleado"));
+        if (a.EnServidor()) {
+            q.prepare(QStringLiteral("SELECT esperado, tecleado, veces FROM teclas WHERE tecleado <> esperado AND "
+                                     "resultado = (SELECT max(r.id) FROM resultados r JOIN alumnos a ON a.clave = "
+                                     "r.alumno JOIN aulas u ON u.clave = a.aula WHERE u.nombre = ?) "
+                                     "ORDER BY esperado, tecleado"));
+            q.addBindValue(QDir(carpeta).dirName());
+            q.exec();
+        } else {
+            q.exec(QStringLiteral("SELECT esperado, tecleado, veces FROM teclas WHERE tecleado <> esperado AND "
+                                  "resultado = (SELECT max(id) FROM resultados) ORDER BY esperado, tecleado"));
+        }
         while (q.next())
             fallos << QStringLiteral("%1>%2×%3")
                           .arg(QChar(char16_t(q.value(0).toInt())))
@@ -535,6 +567,33 @@ private slots:
         QVERIFY(!b.escritorio.documentos[0].contains("1-2-2026"));  // nothing of the card but the name
     }
 
+    // On a school's server the overview shows another classroom: its own
+    // student file, its own results.
+    void resumenDeOtraAula() {
+        if (!EnServidor()) QSKIP("needs the server: run through postgres.sh");
+        BancoHistorial otra;
+        otra.Alta("Eva", "Sanz", "clave3", 7, 1);
+        ResultadoHistorial r;
+        r.Ppm = 150;
+        QVERIFY(otra.historial.Anotar(1, otra.FichaDe(1), r).Correcto());
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 5, 2);
+        r.Ppm = 90;
+        QVERIFY(b.historial.Anotar(1, b.FichaDe(1), r).Correcto());
+        frmResumenClase v(b.ctx, nullptr);
+        QVERIFY(v.cboAula);
+        QCOMPARE(v.cboAula->currentText(), b.historial.Aula());
+        QCOMPARE(v.grdResumen->item(0, 1)->text(), "Ana Ruiz");
+        const int indice = v.cboAula->findText(otra.historial.Aula());
+        QVERIFY(indice >= 0);
+        v.cboAula->setCurrentIndex(indice);
+        emit v.cboAula->activated(indice);
+        QCOMPARE(v.grdResumen->rowCount(), 1);
+        QCOMPARE(v.grdResumen->item(0, 1)->text(), "Eva Sanz");
+        QCOMPARE(v.grdResumen->item(0, 2)->text(), "7");
+        QCOMPARE(v.grdResumen->item(0, 6)->text(), "150");
+    }
+
     // The overview reaches a real PDF printer as text, every student on it.
     void resumenImpreso() {
         BancoHistorial b;
@@ -563,9 +622,11 @@ private slots:
         QTest::addColumn<QString>("estado");
         QTest::newRow("bloqueado") << "bloqueado";
         QTest::newRow("dañado") << "dañado";
+        QTest::newRow("servidor caído") << "no se puede conectar";
     }
     void historialInservible() {
         QFETCH(QString, estado);
+        if (EnServidor() != (estado == "no se puede conectar")) QSKIP("for the other back end");
         const Tanda sana = DosEjercicios(QString());
         QVERIFY(sana.mensajes.isEmpty());
         const Tanda mala = DosEjercicios(estado);
@@ -588,6 +649,7 @@ private slots:
         QTest::newRow("tres") << 3 << "3 resultados no";
     }
     void perdidosAlCerrar() {
+        if (EnServidor()) QSKIP("about the working folder's SQLite file");
         QFETCH(int, resultados);
         QFETCH(QString, comienzo);
         BancoHistorial b;
@@ -610,7 +672,9 @@ private:
     // Ana passes two exercises with the history healthy, locked by another
     // program, or damaged (whose bytes must stay as they were).
     static Tanda DosEjercicios(const QString& estado) {
-        BancoHistorial b;
+        AjustesHistorial ajustes = Destino();
+        if (estado == "no se puede conectar") ajustes.puerto = 1;  // nothing listens there
+        BancoHistorial b(ajustes);
         b.Alta("Ana", "Ruiz", "clave1");
         const QString ruta = b.historial.Ruta();
         QByteArray basura;
