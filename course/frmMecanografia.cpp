@@ -98,6 +98,7 @@ void frmMecanografia::conectar() {
     };
     filtro->alSoltar = [this] { SoltarTecla(); };
     filtro->alTerminar = [this] {
+        mayusculasTecla_.reset();  // a commit of the input method brings no key: the desktop is asked
         if (!s_.Previsualizar()) return;
         if (txtTexto->isEnabled()) txtTexto->moveCursor(QTextCursor::End);  // every key moves only to the end
         Mostrar();
@@ -261,6 +262,7 @@ void frmMecanografia::Clic(Qt::MouseButton boton, QPoint global) {
 // Key down, before the key's characters (if any) reach ProcesarCaracter.
 // Returns false when they must not.
 bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
+    mayusculasTecla_ = ctx_.escritorio.MayusculasEnTecla(evento);
     if (evento.modifiers() & Qt::ControlModifier && TeclaTamano(evento)) return false;
     if (FiltroTecleo::EsTeclaMenu(evento)) {  // the menu's commands by keyboard; never a keystroke
         FiltroTecleo::AbrirMenu(mnuEmergente, txtTexto);
@@ -300,7 +302,7 @@ bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
 void frmMecanografia::ProcesarCaracter(QChar k) {
     k = cp1252::Normalizar(k);
     if (!lblNombre->text().isEmpty()) {  // the Caps Lock guard, while a student works
-        if (ctx_.escritorio.MayusculasActivas()) {
+        if (mayusculasTecla_ ? *mayusculasTecla_ : ctx_.escritorio.MayusculasActivas()) {
             ctx_.escritorio.Pitido();
             lblAvisoBloqueo->show();
             lblAvisoBloqueo->raise();

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 struct Contexto;
 class Sesion;
 class QKeyEvent;
@@ -128,6 +130,7 @@ private:
     Sesion& s_;
     bool sinComando_ = false;    // a tab selected by code that must not run its command
     int marcaMostrada_ = -1;
+    std::optional<bool> mayusculasTecla_;  // Caps Lock as the key being handled reports it
     int pulsatotalMostrado_ = -1;
     int erroresMostrados_ = -1;
     bool dispuesta_ = false;     // laid out at the zoom factor once

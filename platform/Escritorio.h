@@ -4,9 +4,11 @@
 #include <QString>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 #include <functional>
 
 class QDialog;
+class QKeyEvent;
 class QWidget;
 
 // Everything the program asks of the desktop. The real one is EscritorioQt;
@@ -24,6 +26,10 @@ public:
     // Runs a window modally and returns its result.
     virtual int EjecutarModal(QDialog& ventana) = 0;
     virtual bool MayusculasActivas() = 0;
+    // Caps Lock as a key press itself reports it, when the desktop puts it
+    // there (X11 sends the modifier state with every key): a keystroke then
+    // needs no question to the desktop. Empty when the event cannot tell.
+    virtual std::optional<bool> MayusculasEnTecla(const QKeyEvent&) { return std::nullopt; }
     virtual void VaciarPortapapeles() = 0;
     // Printer dialog, then the window's image on the chosen printer; false when cancelled.
     virtual bool ImprimirVentana(QWidget& ventana) = 0;

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -105,6 +106,16 @@ int EscritorioQt::EjecutarModal(QDialog& ventana) { return ventana.exec(); }
 
 // Each platform has its own way to the keyboard's state: X answers when asked,
 // a Wayland compositor tells as it changes. Elsewhere (offscreen) never on.
+// An X key event carries the modifier state at the moment of the key, Caps
+// Lock's LockMask (1 << 1) among them: the same answer the server would give,
+// without a round trip to it on every keystroke. Synthetic events (no scan
+// code) and other platforms do not tell.
+std::optional<bool> EscritorioQt::MayusculasEnTecla(const QKeyEvent& tecla) {
+    if (mayusculasWayland_ || tecla.nativeScanCode() == 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    return (tecla.nativeModifiers() & (1u << 1)) != 0;
+}
+
 bool EscritorioQt::MayusculasActivas() {
     return mayusculasWayland_ ? mayusculasWayland_->Activas() : MayusculasX11();
 }

@@ -32,6 +32,7 @@ public:
     bool Pregunta(QWidget* padre, const QString& titulo, const QString& texto) override;
     int EjecutarModal(QDialog& ventana) override;
     bool MayusculasActivas() override;
+    std::optional<bool> MayusculasEnTecla(const QKeyEvent& tecla) override;
     void VaciarPortapapeles() override;
     bool ImprimirVentana(QWidget& ventana) override;
     bool ImprimirLamina(QWidget& ventana) override;

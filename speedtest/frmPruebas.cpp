@@ -305,6 +305,7 @@ void frmPruebas::conectar() {
     for (int L = 1; L <= kLineasPrueba; ++L) filtro_->AgregarCaja(txtComposicion[L]);
     filtro_->alBajar = [this](const QKeyEvent& tecla) { return TeclaAbajo(tecla); };
     filtro_->alCaracter = [this](QChar k) { ProcesarCaracter(k); };
+    filtro_->alTerminar = [this] { mayusculasTecla_.reset(); };  // a commit brings no key: the desktop is asked
 }
 
 // ---- Opening ---------------------------------------------------------------
@@ -522,6 +523,7 @@ void frmPruebas::Clic(Qt::MouseButton boton, QPoint global) {
 // Every key down: the clipboard is emptied; the function keys are commands,
 // the others go on to the typing engine as characters.
 bool frmPruebas::TeclaAbajo(const QKeyEvent& tecla) {
+    mayusculasTecla_ = ctx_.escritorio.MayusculasEnTecla(tecla);
     if (FiltroTecleo::EsTeclaMenu(tecla)) {  // the menu's commands by keyboard; never a keystroke
         FiltroTecleo::AbrirMenu(mnuEmergenteP, txtComposicion[1]);
         return false;
@@ -541,7 +543,7 @@ bool frmPruebas::TeclaAbajo(const QKeyEvent& tecla) {
 void frmPruebas::ProcesarCaracter(QChar k) {
     k = cp1252::Normalizar(k);
     if (!lblNombreP->text().isEmpty()) {  // the Caps Lock guard
-        const bool mayusculas = ctx_.escritorio.MayusculasActivas();
+        const bool mayusculas = mayusculasTecla_ ? *mayusculasTecla_ : ctx_.escritorio.MayusculasActivas();
         if (mayusculas) {
             ctx_.escritorio.Pitido();
             lblAvisoBloqueoP->show();

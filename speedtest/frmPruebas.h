@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <array>
+#include <optional>
 
 struct Contexto;
 class Forma;
@@ -154,6 +155,7 @@ private:
     Contexto& ctx_;
     MotorPruebas motor_;
     FiltroTecleo* filtro_ = nullptr;  // keys and input-method commits, one call per character
+    std::optional<bool> mayusculasTecla_;  // Caps Lock as the key being handled reports it
     bool sinComando_ = false;
     bool cerrando_ = false;
 };
