@@ -10,17 +10,8 @@ programa=$1
 for herramienta in Xvfb xdotool setxkbmap dbus-run-session /usr/libexec/at-spi-bus-launcher; do
   command -v "$herramienta" >/dev/null || { echo "falta $herramienta (scripts/setup lo instala)" >&2; exit 1; }
 done
-temporal=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$temporal/pantalla" 2>"$temporal/xvfb.log" &
-servidor=$!
-trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -rf "$temporal"' EXIT
-for _ in $(seq 100); do
-  [ -s "$temporal/pantalla" ] && break
-  sleep 0.1
-done
-[ -s "$temporal/pantalla" ] || { cat "$temporal/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$temporal/pantalla")" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-setxkbmap es  # kept: -noreset stops the server from going back to its default keymap when a client leaves
+source "$(dirname "$0")/pantalla.sh"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 mkdir "$temporal/carpeta"
 dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &

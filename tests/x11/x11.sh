@@ -10,19 +10,8 @@ for herramienta in Xvfb xdotool setxkbmap; do
   command -v "$herramienta" >/dev/null || { echo "falta $herramienta (scripts/setup lo instala)" >&2; exit 1; }
 done
 
-temporal=$(mktemp -d)
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$temporal/pantalla" 2>"$temporal/xvfb.log" &
-servidor=$!
-trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -rf "$temporal"' EXIT
-for _ in $(seq 100); do
-  [ -s "$temporal/pantalla" ] && break
-  sleep 0.1
-done
-[ -s "$temporal/pantalla" ] || { cat "$temporal/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$temporal/pantalla")"
-export QT_QPA_PLATFORM=xcb
+source "$(dirname "$0")/pantalla.sh"
 unset XCOMPOSEFILE
-setxkbmap es  # kept: -noreset stops the server from going back to its default keymap when a client leaves
 
 resultado=0
 for idioma in C.UTF-8 "" es_ES; do
