@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHelpEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -437,6 +439,47 @@ void TecladoPantalla::PintarMascara(QPainter& p, const Escala& e, int tecla) con
                    Texto(t.signos[2]));
 }
 
+// A face is drawn by vector into a picture of exactly the pixels it covers
+// on the screen, then copied: the same pixels as drawing it in place. Only
+// where the screen's pixel ratio is whole; at a fractional one a face's
+// edges fall between pixels and it is drawn in place.
+namespace {
+constexpr quint32 kClaveMascara = 1u << 16;  // a multi-legend face, by key
+}  // namespace
+
+template <typename Pintar>
+void TecladoPantalla::DesdeCache(QPainter& p, quint32 clave, const QRect& r, Pintar pintar) const {
+    // The pixels of where the painting goes: the window's, or a picture's
+    // when the keyboard is rendered into one.
+    const qreal razon = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    if (razon != std::floor(razon)) {
+        pintar(p);
+        return;
+    }
+    if (cacheTamano_ != size() || cacheRazon_ != razon) {
+        cache_.clear();
+        cacheTamano_ = size();
+        cacheRazon_ = razon;
+    }
+    auto hallada = cache_.constFind(clave);
+    if (hallada == cache_.constEnd()) {
+        QPixmap imagen(r.size() * razon);
+        imagen.setDevicePixelRatio(razon);
+        QPainter q(&imagen);
+        q.translate(-r.topLeft());
+        pintar(q);
+        q.end();
+        hallada = cache_.insert(clave, imagen);
+    }
+    // Copied pixel for pixel: under the screen's scale a picture is drawn as
+    // a stretched image, slower than painting the face; with the scale
+    // undone here it is a plain copy.
+    const QTransform mundo = p.worldTransform();
+    p.setWorldTransform(QTransform::fromScale(1 / razon, 1 / razon) * mundo);
+    p.drawPixmap(QRectF(QPointF(r.topLeft()) * razon, QSizeF(hallada->size())), *hallada, QRectF(hallada->rect()));
+    p.setWorldTransform(mundo);
+}
+
 void TecladoPantalla::paintEvent(QPaintEvent* evento) {
     const Escala e{width() / qreal(base_.width()), height() / qreal(base_.height()),
                    std::min(width() / qreal(base_.width()), height() / qreal(base_.height()))};
@@ -465,8 +508,13 @@ void TecladoPantalla::paintEvent(QPaintEvent* evento) {
         }
     }
     p.setRenderHint(QPainter::Antialiasing, false);
+    // A face's picture is told apart by its number, its red and its frame.
+    const auto Cara = [&](int n) {
+        const quint32 clave = quint32(n) | quint32(caras_[n].roja) << 8 | quint32(caras_[n].marco) << 9;
+        DesdeCache(p, clave, RectCara(n), [&](QPainter& q) { PintarCara(q, e, n); });
+    };
     for (int i = 0; i < Teclas(); ++i)
-        if (!Varias(kTeclas[i]) && zona.intersects(RectTecla(i))) PintarCara(p, e, kTeclas[i].caras[0]);
+        if (!Varias(kTeclas[i]) && zona.intersects(RectTecla(i))) Cara(kTeclas[i].caras[0]);
 
     const QRect junta = e(kUnion.translated(-origen));
     if (zona.intersects(junta)) {
@@ -479,7 +527,8 @@ void TecladoPantalla::paintEvent(QPaintEvent* evento) {
     }
 
     for (int i = 0; i < Teclas(); ++i)
-        if (Varias(kTeclas[i]) && zona.intersects(RectTecla(i))) PintarMascara(p, e, i);
+        if (Varias(kTeclas[i]) && zona.intersects(RectTecla(i)))
+            DesdeCache(p, kClaveMascara | quint32(i), RectTecla(i), [&](QPainter& q) { PintarMascara(q, e, i); });
 
     for (const Trazo& l : kTrazos) {
         p.setPen(QPen(l.color, e(kGrosorTrazo), Qt::SolidLine, Qt::FlatCap));
@@ -487,7 +536,7 @@ void TecladoPantalla::paintEvent(QPaintEvent* evento) {
     }
 
     for (int n : delante_)
-        if (zona.intersects(RectCara(n))) PintarCara(p, e, n);
+        if (zona.intersects(RectCara(n))) Cara(n);
 }
 
 QString SignoCara(int n) {

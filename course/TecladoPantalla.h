@@ -3,6 +3,8 @@
 #include "course/CarasTeclado.h"
 
 #include <QColor>
+#include <QHash>
+#include <QPixmap>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -102,6 +104,10 @@ private:
     QRect Escalar(const QRect& r) const;
     void PintarCara(QPainter& p, const Escala& e, int n) const;
     void PintarMascara(QPainter& p, const Escala& e, int tecla) const;
+    // Draws a face or a multi-legend face from its picture in `cache_`,
+    // making the picture first when it is not there.
+    template <typename Pintar>
+    void DesdeCache(QPainter& p, quint32 clave, const QRect& r, Pintar pintar) const;
     void Repintar(const QRect& r);
 
     QRect base_;  // this widget's rectangle at its own size, window pixels
@@ -114,4 +120,10 @@ private:
     bool diferir_ = false;
     QRegion pendiente_;  // changed while deferring, not yet drawn
     QTimer tmrPendiente_;
+    // Faces as drawn, at the screen's own pixels, by face and state: a
+    // keystroke then copies two small pictures instead of laying out text.
+    // Emptied when the size or the screen's pixel ratio changes.
+    mutable QHash<quint32, QPixmap> cache_;
+    mutable QSize cacheTamano_;
+    mutable qreal cacheRazon_ = 0;
 };

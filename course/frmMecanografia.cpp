@@ -336,10 +336,11 @@ void frmMecanografia::ProcesarCaracter(QChar k) {
 
 void frmMecanografia::Agregar(const QString& texto) {
     if (s_.CajaBloqueada() && texto != QStringLiteral("\n")) return;
-    QTextCursor cursor = txtTexto->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(texto);
-    txtTexto->setTextCursor(cursor);
+    // Typed through the box's own cursor, as the box types a key itself: a
+    // copy moved and set back costs a cursor layout and a repaint more.
+    if (!txtTexto->textCursor().atEnd()) txtTexto->moveCursor(QTextCursor::End);
+    txtTexto->insertPlainText(texto);
+    txtTexto->ensureCursorVisible();
 }
 
 void frmMecanografia::SoltarTecla() {

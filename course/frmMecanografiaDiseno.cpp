@@ -88,10 +88,10 @@ void frmMecanografia::crearControles() {
     lblEjercicio = Etiqueta(this, RectTw(390, 4500, 1080, 555), QString(), kAmarilloClaro, negro, FuenteSans(24));
     Label3 = titulo(5400, QStringLiteral("Pulsaciones"));
     Label3->setPalette([&] { QPalette p = Label3->palette(); p.setColor(QPalette::WindowText, blanco); return p; }());
-    lblPulsaciones = Etiqueta(this, RectTw(390, 5730, 1080, 420), QStringLiteral("0"), kAzulOscuro, blanco, FuenteSans(18));
+    lblPulsaciones = Contador(this, RectTw(390, 5730, 1080, 420), QStringLiteral("0"), kAzulOscuro, blanco, FuenteSans(18));
     Label2 = titulo(6360, QStringLiteral("Errores"));
     Label2->setPalette(Label3->palette());
-    lblErrores = Etiqueta(this, RectTw(390, 6690, 1080, 420), QStringLiteral("0"), Qt::red, blanco, FuenteSans(18));
+    lblErrores = Contador(this, RectTw(390, 6690, 1080, 420), QStringLiteral("0"), Qt::red, blanco, FuenteSans(18));
     Label1 = titulo(7470, QStringLiteral("Tiempo"));
     Label1->setPalette(Label3->palette());
     lblTiempo = Etiqueta(this, RectTw(255, 7770, 1290, 420), QStringLiteral("00:00"), kAzulClaro, blanco, FuenteSans(16));

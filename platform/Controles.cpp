@@ -2,9 +2,15 @@
 
 #include "platform/Estilo.h"
 
-QLabel* Etiqueta(QWidget* padre, QRect r, const QString& texto, const QColor& fondo, const QColor& letra,
-                 const QFont& fuente, Qt::Alignment alineacion) {
-    auto* l = new QLabel(texto, padre);
+#include <QEvent>
+#include <QGlyphRun>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QLabel* Preparar(QLabel* l, QRect r, const QColor& fondo, const QColor& letra, const QFont& fuente,
+                 Qt::Alignment alineacion) {
     l->setGeometry(r);
     l->setAutoFillBackground(fondo != Qt::transparent);
     estilo::Colores(l, QPalette::Window, fondo, QPalette::WindowText, letra);
@@ -12,6 +18,70 @@ QLabel* Etiqueta(QWidget* padre, QRect r, const QString& texto, const QColor& fo
     l->setAlignment(alineacion);
     l->setTextFormat(Qt::PlainText);
     return l;
+}
+}  // namespace
+
+QLabel* Etiqueta(QWidget* padre, QRect r, const QString& texto, const QColor& fondo, const QColor& letra,
+                 const QFont& fuente, Qt::Alignment alineacion) {
+    return Preparar(new QLabel(texto, padre), r, fondo, letra, fuente, alineacion);
+}
+
+QLabel* Contador(QWidget* padre, QRect r, const QString& texto, const QColor& fondo, const QColor& letra,
+                 const QFont& fuente) {
+    return Preparar(new EtiquetaCifra(texto, padre), r, fondo, letra, fuente, Qt::AlignCenter);
+}
+
+bool EtiquetaCifra::Preparada() {
+    if (fuente_.isValid()) return true;
+    fuente_ = QRawFont::fromFont(font());
+    if (!fuente_.isValid()) return false;
+    const QList<quint32> glifos = fuente_.glyphIndexesForString(QStringLiteral("0123456789"));
+    if (glifos.size() != 10 || glifos.contains(0u)) {  // a font without its own digits
+        fuente_ = QRawFont();
+        return false;
+    }
+    const QList<QPointF> avances = fuente_.advancesForGlyphIndexes(glifos, QRawFont::UseDesignMetrics);
+    for (int d = 0; d < 10; ++d) {
+        glifos_[d] = glifos[d];
+        anchos_[d] = avances[d].x();
+    }
+    return true;
+}
+
+void EtiquetaCifra::changeEvent(QEvent* evento) {
+    if (evento->type() == QEvent::FontChange) fuente_ = QRawFont();
+    QLabel::changeEvent(evento);
+}
+
+void EtiquetaCifra::paintEvent(QPaintEvent* evento) {
+    const QString t = text();
+    const bool cifras = !t.isEmpty() && t.size() <= 12 &&
+                        std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!cifras || alignment() != Qt::AlignCenter || frameWidth() != 0 || !Preparada()) {
+        QLabel::paintEvent(evento);
+        return;
+    }
+    QList<quint32> glifos;
+    QList<QPointF> lugares;
+    qreal x = 0;
+    for (QChar c : t) {
+        const int d = c.unicode() - u'0';
+        glifos << glifos_[d];
+        lugares << QPointF(x, 0);
+        x += anchos_[d];
+    }
+    QGlyphRun linea;
+    linea.setRawFont(fuente_);
+    linea.setGlyphIndexes(glifos);
+    linea.setPositions(lugares);
+    // Centred as QLabel centres a line: its advance across, its ascent and
+    // descent down.
+    const QRectF caja = contentsRect();
+    const qreal alto = fuente_.ascent() + fuente_.descent();
+    const QPointF origen(std::floor((caja.x() + (caja.width() - x) / 2) * 64) / 64, caja.y() + (caja.height() - alto) / 2 + fuente_.ascent());
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawGlyphRun(origen, linea);
 }
 
 QTabBar* BarraDeFichas(QWidget* padre, QRect r, const QStringList& fichas) {

@@ -155,7 +155,7 @@ void frmPruebas::crearControles() {
     auto contador = [&](int y, const QString& titulo, const QColor& fondo, const QColor& letra, double puntos,
                         QLabel*& rotulo, QLabel*& valor, const QString& inicial) {
         rotulo = Etiqueta(this, RectTw(300, y + 60, 1260, 300), titulo, Qt::transparent, letra, FuenteSans(8.5));
-        valor = Etiqueta(this, RectTw(390, y + 390, 1080, 480), inicial, fondo, letra, FuenteSans(puntos));
+        valor = Contador(this, RectTw(390, y + 390, 1080, 480), inicial, fondo, letra, FuenteSans(puntos));
         accesible::Cifra(valor, rotulo);  // read as "Pulsaciones: 120"
     };
     contador(2370, QStringLiteral("Prueba"), Qt::yellow, negro, 20, Label5, lblPruebaP, QString());

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QPaintEvent>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -86,6 +87,52 @@ private slots:
         t->Poner(17, {});
         QVERIFY(!t->Visible(17));
         QCOMPARE(t->grab(t->RectCara(17)).toImage(), tapada);
+    }
+
+    // Faces are copied from pictures kept between paints: a face that
+    // changed, a keyboard resized by zoom or drawn for a denser screen shows
+    // what a keyboard drawn afresh shows.
+    void dibujoGuardado() {
+        const auto Poner = [](TecladoPantalla* t, bool final) {
+            t->Poner(33, Marcada());
+            t->Poner(89, Marcada(true));
+            t->Poner(17, Marcada(false, true));
+            if (!final) return;
+            t->Poner(33, Marcada(true));
+            t->Poner(89, {});
+            t->Poner(17, {});
+            t->Poner(32, Marcada(false, true));
+        };
+        const auto Dibujo = [](TecladoPantalla* t, int razon) {
+            QImage imagen(t->size() * razon, QImage::Format_RGB32);
+            imagen.setDevicePixelRatio(razon);
+            t->render(&imagen);
+            return imagen;
+        };
+        // The same states on a keyboard never drawn before, at a size.
+        const auto Nuevo = [&](QSize tamano) {
+            auto b = std::make_unique<Banco>();
+            Poner(b->teclado, true);
+            b->teclado->resize(tamano);
+            return b;
+        };
+        Banco usado;
+        auto* t = usado.teclado;
+        Poner(t, false);
+        Dibujo(t, 1);
+        Poner(t, true);
+        QCOMPARE(Dibujo(t, 1), Dibujo(Nuevo(t->size())->teclado, 1));
+
+        t->resize(t->size() * 3 / 2);
+        QCOMPARE(Dibujo(t, 1), Dibujo(Nuevo(t->size())->teclado, 1));
+
+        const QImage doble = Dibujo(t, 2);
+        QCOMPARE(doble, Dibujo(Nuevo(t->size())->teclado, 2));
+        // A face drawn at the denser screen's own pixels, not a picture of
+        // the plain screen stretched, which would be made of 2x2 blocks.
+        const QRect r = t->RectCara(33);
+        const QImage cara = doble.copy(QRect(r.topLeft() * 2, r.size() * 2));
+        QVERIFY(cara != cara.scaled(r.size()).scaled(cara.size()));
     }
 
     // Only the keys that changed are repainted.

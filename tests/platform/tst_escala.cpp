@@ -1,6 +1,8 @@
 // The zoom: the step picked for a screen, and a window laid out again at
 // any factor from its 100 % layout.
+#include "platform/Controles.h"
 #include "platform/Escala.h"
+#include "platform/Estilo.h"
 #include "platform/Iconos.h"
 
 #include <QDialog>
@@ -159,6 +161,37 @@ private slots:
         QVERIFY(zona.contains(d.geometry()));
         QCOMPARE(d.size() == escala::Tamano(base, factor / 100.0), entero);
         if (entero) QCOMPARE(d.geometry().center(), duena.frameGeometry().center());
+    }
+
+    // A counter draws its figure as a plain label does, pixel for pixel, at
+    // the sizes zoom gives its font and on a screen of double density.
+    void contadorComoEtiqueta_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("puntos");
+        QTest::addColumn<int>("razon");
+        for (int razon : {1, 2, 3})
+            for (double puntos : {18.0, 16.0, 13.5, 22.5, 36.0})
+                for (const char* texto : {"0", "7", "120", "1089", "45678", "11111"})
+                    QTest::addRow("%s a %g pt, x%d", texto, puntos, razon) << QString::fromLatin1(texto) << puntos << razon;
+    }
+    void contadorComoEtiqueta() {
+        QFETCH(QString, texto);
+        QFETCH(double, puntos);
+        QFETCH(int, razon);
+        QWidget padre;
+        const QRect r(0, 0, qRound(72 * puntos / 18), qRound(28 * puntos / 18));
+        QLabel* etiqueta = Etiqueta(&padre, r, texto, Qt::red, Qt::white, estilo::FuenteSans(puntos));
+        QLabel* contador = Contador(&padre, r, QStringLiteral("1"), Qt::red, Qt::white, estilo::FuenteSans(18));
+        contador->setFont(estilo::FuenteSans(puntos));  // as zoom sets it
+        contador->setText(texto);
+        const auto Dibujo = [&](QLabel* l) {
+            QImage imagen(r.size() * razon, QImage::Format_ARGB32_Premultiplied);
+            imagen.setDevicePixelRatio(razon);
+            imagen.fill(Qt::black);
+            l->render(&imagen);
+            return imagen;
+        };
+        QCOMPARE(Dibujo(contador), Dibujo(etiqueta));
     }
 };
 
