@@ -471,13 +471,16 @@ void TecladoPantalla::DesdeCache(QPainter& p, quint32 clave, const QRect& r, Pin
         q.end();
         hallada = cache_.insert(clave, imagen);
     }
-    // Copied pixel for pixel: under the screen's scale a picture is drawn as
-    // a stretched image, slower than painting the face; with the scale
-    // undone here it is a plain copy.
-    const QTransform mundo = p.worldTransform();
-    p.setWorldTransform(QTransform::fromScale(1 / razon, 1 / razon) * mundo);
+    // Copied pixel for pixel. Under the screen's scale a picture is drawn as
+    // a stretched image, slower than painting the face: the scale is undone
+    // here. And within the repainted region's several rectangles Qt copies
+    // span by span on its pool of threads; clipped to the face alone it is
+    // one plain copy.
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setWorldTransform(QTransform::fromScale(1 / razon, 1 / razon) * p.worldTransform());
     p.drawPixmap(QRectF(QPointF(r.topLeft()) * razon, QSizeF(hallada->size())), *hallada, QRectF(hallada->rect()));
-    p.setWorldTransform(mundo);
+    p.restore();
 }
 
 void TecladoPantalla::paintEvent(QPaintEvent* evento) {

@@ -39,6 +39,10 @@ SalidaSonido::~SalidaSonido() {
 }
 
 void SalidaSonido::Despertar() {
+    // Without an output device nothing would be played: the thread is left
+    // asleep. The stream is set before the constructor returns and never
+    // changes while the thread runs.
+    if (!flujo_) return;
     if (avisada_.exchange(true, std::memory_order_acq_rel)) return;
     QMetaObject::invokeMethod(
         receptor_.load(std::memory_order_acquire),
