@@ -57,7 +57,7 @@ void EtiquetaCifra::paintEvent(QPaintEvent* evento) {
     const QString t = text();
     const bool cifras = !t.isEmpty() && t.size() <= 12 &&
                         std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!cifras || alignment() != Qt::AlignCenter || frameWidth() != 0 || !Preparada()) {
+    if (!cifras || alignment() != Qt::AlignCenter || frameWidth() != 0 || margin() != 0 || !Preparada()) {
         QLabel::paintEvent(evento);
         return;
     }
@@ -75,10 +75,12 @@ void EtiquetaCifra::paintEvent(QPaintEvent* evento) {
     linea.setGlyphIndexes(glifos);
     linea.setPositions(lugares);
     // Centred as QLabel centres a line: its advance across, its ascent and
-    // descent down.
+    // descent down; across, on Qt's text grid of 1/64 pixel, as its layout
+    // rounds it (on a denser screen half a pixel shows).
     const QRectF caja = contentsRect();
     const qreal alto = fuente_.ascent() + fuente_.descent();
-    const QPointF origen(std::floor((caja.x() + (caja.width() - x) / 2) * 64) / 64, caja.y() + (caja.height() - alto) / 2 + fuente_.ascent());
+    const qreal izquierda = std::floor((caja.x() + (caja.width() - x) / 2) * 64) / 64;
+    const QPointF origen(izquierda, caja.y() + (caja.height() - alto) / 2 + fuente_.ascent());
     QPainter p(this);
     p.setPen(palette().color(foregroundRole()));
     p.drawGlyphRun(origen, linea);

@@ -172,7 +172,8 @@ private slots:
         for (int razon : {1, 2, 3})
             for (double puntos : {18.0, 16.0, 13.5, 22.5, 36.0})
                 for (const char* texto : {"0", "7", "120", "1089", "45678", "11111"})
-                    QTest::addRow("%s a %g pt, x%d", texto, puntos, razon) << QString::fromLatin1(texto) << puntos << razon;
+                    QTest::addRow("%s a %g pt, x%d", texto, puntos, razon)
+                        << QString::fromLatin1(texto) << puntos << razon;
     }
     void contadorComoEtiqueta() {
         QFETCH(QString, texto);
