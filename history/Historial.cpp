@@ -305,14 +305,25 @@ const QList<QStringList> kPasosServidor = {
 };
 }  // namespace
 
+std::unique_ptr<Historial::Conexion> Historial::NuevaConexion(const QString& controlador) {
+    auto c = std::make_unique<Conexion>();
+    c->nombre = QStringLiteral("historial-%1").arg(++contadorConexiones);
+    c->db = QSqlDatabase::addDatabase(controlador, c->nombre);
+    return c;
+}
+
+Resultado<void> Historial::Conectar(std::unique_ptr<Conexion> c, const QString& abrir) {
+    if (!c->db.open()) return Fallar(abrir, c->db.lastError());
+    c_ = std::move(c);
+    return {};
+}
+
 Resultado<void> Historial::AbrirServidor() {
     if (!ajustes_.error.isEmpty()) return Fallo{ajustes_.error};
     const Resultado<QString> contrasena = ajustes_.Contrasena();
     if (!contrasena) return Fallo{contrasena.Error()};
-    auto c = std::make_unique<Conexion>();
+    auto c = NuevaConexion(QStringLiteral("QPSQL"));
     c->servidor = true;
-    c->nombre = QStringLiteral("historial-%1").arg(++contadorConexiones);
-    c->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), c->nombre);
     if (!c->db.isValid())
         return Fallo{QStringLiteral("No se ha podido abrir el historial de resultados (%1): falta el controlador de "
                                     "PostgreSQL de Qt (paquete libqt6sql6-psql).")
@@ -324,11 +335,7 @@ Resultado<void> Historial::AbrirServidor() {
     c->db.setPassword(*contrasena);
     c->db.setConnectOptions(ajustes_.OpcionesConexion());
     const QString abrir = QStringLiteral("No se ha podido abrir");
-    if (!c->db.open()) {
-        const QSqlError e = c->db.lastError();
-        return Fallar(abrir, e);
-    }
-    c_ = std::move(c);
+    if (auto r = Conectar(std::move(c), abrir); !r) return r;
     QSqlQuery q(c_->db);
     // As patient with another copy's change as with the student file.
     if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(qint64(Espera.count()))))
@@ -421,19 +428,13 @@ Resultado<qint64> Historial::ClaveAula(const QString& nombre, bool crear) {
 
 Resultado<void> Historial::AbrirConexion() {
     if (auto r = PrepararArchivo(); !r) return r;
-    auto c = std::make_unique<Conexion>();
-    c->nombre = QStringLiteral("historial-%1").arg(++contadorConexiones);
-    c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->nombre);
+    auto c = NuevaConexion(QStringLiteral("QSQLITE"));
     c->db.setDatabaseName(Ruta());
     // As patient as a change of the student file: a classroom storing at
     // once queues up here, and only a history gone for good refuses.
     c->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(Espera.count())));
     const QString abrir = QStringLiteral("No se ha podido abrir");
-    if (!c->db.open()) {
-        const QSqlError e = c->db.lastError();
-        return Fallar(abrir, e);
-    }
-    c_ = std::move(c);
+    if (auto r = Conectar(std::move(c), abrir); !r) return r;
     QSqlQuery q(c_->db);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return Fallar(abrir, q.lastError());
     const int version = q.value(0).toInt();

@@ -143,6 +143,10 @@ private:
     Resultado<void> Abrir();
     Resultado<void> AbrirConexion();
     Resultado<void> AbrirServidor();
+    // A connection of its own name on Qt's `controlador`, not yet open.
+    std::unique_ptr<Conexion> NuevaConexion(const QString& controlador);
+    // Opens `c` and keeps it as this history's connection.
+    Resultado<void> Conectar(std::unique_ptr<Conexion> c, const QString& abrir);
     Resultado<void> Migrar(int version);
     Resultado<qint64> ClaveAula(const QString& nombre, bool crear);
     // Anotar, with the name that keeps a result sent again from being stored twice on a server.
