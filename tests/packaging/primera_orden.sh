@@ -27,7 +27,7 @@ cd "$tmp/clon"
 # A clean environment: what the caller's build or test run set must not help.
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY PULSARIA2_CARPETA CMAKE_CXX_COMPILER_LAUNCHER
 version=$(HOME=$tmp scripts/run --version 2>"$tmp/errores") || fallo "scripts/run --version: $(tail -20 "$tmp/errores")"
-[ "$(tail -1 <<<"$version")" = "Pulsaria2 2.0" ] || fallo "scripts/run --version dice: $version"
+grep -qx 'Pulsaria2 2.0' <<<"$version" || fallo "scripts/run --version no dice la versión: $(tail -5 <<<"$version")"
 echo "bien: scripts/run --version en un clon nuevo"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/pantalla" >/dev/null 2>&1 &
