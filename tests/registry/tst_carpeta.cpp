@@ -68,11 +68,17 @@ void Fechar(const QString& ruta, qint64 segundos) {
     archivo.setFileTime(QDateTime::currentDateTime().addSecs(segundos), QFileDevice::FileModificationTime);
 }
 
-// Milliseconds of processor this process has used.
+// Milliseconds of processor this process has used, and how often it has
+// given the processor up of its own accord (a sleep, a wait).
 qint64 Procesador() {
     rusage uso {};
     ::getrusage(RUSAGE_SELF, &uso);
     return (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000 + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000;
+}
+qint64 Pausas() {
+    rusage uso {};
+    ::getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_nvcsw;
 }
 
 // The holder's flock, refused with EAGAIN the first `fallos` times (-1: always).
@@ -415,26 +421,33 @@ private slots:
             [&] {
                 QElapsedTimer reloj;
                 reloj.start();
-                const qint64 antes = Procesador();
+                const qint64 antes = Procesador(), pausasAntes = Pausas();
                 const CerrojoCarpeta cerrojo(carpeta.path(), "prueba", std::chrono::seconds(6));
-                return QStringLiteral("%1|%2|%3")
+                return QStringLiteral("%1|%2|%3|%4")
                     .arg(reloj.elapsed())
                     .arg(Procesador() - antes)
+                    .arg(Pausas() - pausasAntes)
                     .arg(cerrojo ? QStringLiteral("tomado") : cerrojo.Error());
             },
             30);
         QVERIFY2(hijo.termino, "the wait did not end");
         const QStringList partes = hijo.texto.split(u'|');
-        QCOMPARE(partes.size(), 3);
-        const qint64 transcurrido = partes[0].toLongLong(), procesador = partes[1].toLongLong();
-        QVERIFY2(procesador <= 50 + transcurrido / 5,
-                 qPrintable(QStringLiteral("%1 ms of processor in %2 ms").arg(procesador).arg(transcurrido)));
+        QCOMPARE(partes.size(), 4);
+        const qint64 transcurrido = partes[0].toLongLong(), procesador = partes[1].toLongLong(),
+                     pausas = partes[2].toLongLong();
+        // Little processor, and that little spread over sleeps (on a busy
+        // machine a spinning loop gets only its share, but sleeps not at all).
+        QVERIFY2(procesador <= 50 + transcurrido / 5 && procesador <= 50 + 2 * pausas,
+                 qPrintable(QStringLiteral("%1 ms of processor in %2 ms, %3 pauses")
+                                .arg(procesador)
+                                .arg(transcurrido)
+                                .arg(pausas)));
         if (tomado) {
-            QCOMPARE(partes[2], QStringLiteral("tomado"));
+            QCOMPARE(partes[3], QStringLiteral("tomado"));
             QVERIFY(!QFileInfo::exists(rompe));
         } else {
-            QVERIFY2(partes[2].contains(QDir::toNativeSeparators(rompe)) && partes[2].contains("es una carpeta"),
-                     qPrintable(partes[2]));
+            QVERIFY2(partes[3].contains(QDir::toNativeSeparators(rompe)) && partes[3].contains("es una carpeta"),
+                     qPrintable(partes[3]));
             QVERIFY(transcurrido < 1000);
         }
     }
@@ -464,16 +477,16 @@ private slots:
             return;
         }
         QVERIFY2(*cerrojo, qPrintable(cerrojo->Error()));
-        QCOMPARE(llamadas.load(), rehusos + 1);
-        QFile archivo(ruta);
-        QVERIFY(archivo.open(QIODevice::ReadOnly));
-        QVERIFY(::flock(archivo.handle(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK);
-
         auto otra = Ayudante({QStringLiteral("tomar"), carpeta.path(), QStringLiteral("3500")});
         QVERIFY(otra->waitForFinished(60'000));
         const QString salida = QString::fromUtf8(otra->readAllStandardOutput());
         QCOMPARE(otra->exitCode(), 1);
         QVERIFY2(salida.contains(QStringLiteral("proceso %1").arg(::getpid())), qPrintable(salida));
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QVERIFY(::flock(archivo.handle(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK);
+        archivo.close();
+        QCOMPARE(llamadas.load(), rehusos + 1);
         cerrojo.reset();
         QVERIFY(!QFileInfo::exists(ruta));
     }
