@@ -133,6 +133,12 @@ private:
 };
 
 
+// Whether a record read now still holds the student as read before (the
+// personal data, registration date included; progress may have moved on).
+bool MismoAlumno(const QByteArray& registro, const FichaAlumno& leida) {
+    return registro.left(FichaAlumno::FinPersonales) == leida.Bytes().left(FichaAlumno::FinPersonales);
+}
+
 bool EnCurso(std::optional<int> valor, int minimo, int maximo) {
     return !valor || (*valor >= minimo && *valor <= maximo);
 }
@@ -339,13 +345,32 @@ Resultado<QByteArray> ArchivoAlumnos::BuscarEntrada(int n, const QByteArray& reg
     return Verificadores::Entrada(*ranura, registro);
 }
 
-Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& ficha, const QString& clave) {
+QString ArchivoAlumnos::TextoFichaCambiada(bool borrar) {
+    return QStringLiteral("Mientras tenías abierta tu ficha, otro equipo ha cambiado la lista de alumnos y tu "
+                          "ficha ya no está en el mismo sitio. %1 Cierra la ficha y vuelve a abrir la lista de "
+                          "alumnos.")
+        .arg(borrar ? QStringLiteral("No se ha borrado nada.") : QStringLiteral("No se ha grabado nada."));
+}
+
+Resultado<void> ArchivoAlumnos::ComprobarAlumno(int n, const FichaAlumno& leida, bool borrar) const {
+    const auto cuenta = LeerUltimo();
+    if (!cuenta) return Fallo{cuenta.Error()};
+    if (n < 1 || n > *cuenta) return Fallo{TextoFichaCambiada(borrar)};
+    const auto actual = LeerTramo(RutaLista(), (n - 1) * kFicha, kFicha);
+    if (!actual) return Fallo{actual.Error()};
+    if (!MismoAlumno(*actual, leida)) return Fallo{TextoFichaCambiada(borrar)};
+    return {};
+}
+
+Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& leida, const FichaAlumno& ficha,
+                                            const QString& clave) {
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
     const QByteArray verificador = Verificadores::Crear(clave);
     if (verificador.isEmpty()) return SinMemoria();
     const CerrojoCarpeta cerrojo(carpeta_, "ficha");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+    if (auto r = ComprobarAlumno(n, leida, false); !r) return r;
     return GrabarConVerificador(n, ficha, verificador);
 }
 
@@ -380,10 +405,18 @@ Resultado<void> ArchivoAlumnos::PonerContrasena(int n, const QString& clave) {
     return GrabarConVerificador(n, *ficha, verificador);
 }
 
-Resultado<void> ArchivoAlumnos::BorrarFicha(int n) {
+Resultado<void> ArchivoAlumnos::BorrarFicha(int n, const FichaAlumno& leida) {
+    return Borrar(n, &leida);
+}
+
+Resultado<void> ArchivoAlumnos::BorrarFicha(int n) { return Borrar(n, nullptr); }
+
+Resultado<void> ArchivoAlumnos::Borrar(int n, const FichaAlumno* leida) {
     const CerrojoCarpeta cerrojo(carpeta_, "baja");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
+    if (leida)
+        if (auto r = ComprobarAlumno(n, *leida, true); !r) return r;
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (auto valido = NumeroValido(n, *cuenta); !valido) return valido;
@@ -437,7 +470,7 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
     if (!actual) return Fallo{actual.Error(), true};
     // The record is rewritten from the file, not from the copy taken at
     // selection: a password blanked since then must stay blank.
-    if (actual->left(FichaAlumno::FinPersonales) != seleccionada.Bytes().left(FichaAlumno::FinPersonales))
+    if (!MismoAlumno(*actual, seleccionada))
         return Fallo{QStringLiteral("La ficha %1 del archivo \"%2\" ya no es la del alumno seleccionado; no se ha "
                                     "grabado su progreso.")
                          .arg(n)

@@ -62,10 +62,14 @@ public:
     // new record number. Refused at 32767 students.
     Resultado<int> AltaFicha(const FichaAlumno& ficha, const QString& clave);
     // Replaces record n (the card's save) and its verifier with the new
-    // password. FContrasena is always written blank.
-    Resultado<void> GrabarFicha(int n, const FichaAlumno& ficha, const QString& clave);
+    // password. FContrasena is always written blank. `leida` is the record as
+    // read when the card opened: nothing is written when record n no longer
+    // holds that student (another copy deleted an earlier one meanwhile).
+    Resultado<void> GrabarFicha(int n, const FichaAlumno& leida, const FichaAlumno& ficha, const QString& clave);
     // Deletes student n: the later records and verifiers move one place down,
-    // the count goes down by one; the file is never shortened.
+    // the count goes down by one; the file is never shortened. With `leida`,
+    // as for GrabarFicha: nothing is deleted unless record n still holds it.
+    Resultado<void> BorrarFicha(int n, const FichaAlumno& leida);
     Resultado<void> BorrarFicha(int n);
     // Stores a course step for record n: only the named progress fields change.
     // `seleccionada` is the record as read when the student was chosen; the
@@ -112,6 +116,10 @@ public:
     static bool FichaAntiguaValida(const QByteArray& registro);
     static constexpr auto kArchivoMigracion = "Pulsaria2-migracion.lck";
 
+    // The sentence for a card whose record another copy has moved or
+    // deleted since the card opened; `borrar` for a deletion.
+    static QString TextoFichaCambiada(bool borrar);
+
     // The sentence for a student whose password cannot be checked.
     static QString TextoNoComprobable();
     // The sentence for passwords left in the clear because another copy of the
@@ -120,6 +128,10 @@ public:
 
 private:
     QString Ruta(const QString& nombre) const;
+    // A failure (TextoFichaCambiada) unless record n, read now, still holds
+    // the student as read in `leida`. Under the folder's lock.
+    Resultado<void> ComprobarAlumno(int n, const FichaAlumno& leida, bool borrar) const;
+    Resultado<void> Borrar(int n, const FichaAlumno* leida);
     Resultado<void> NumeroValido(int n, int cuenta) const;
     Resultado<QByteArray> LeerRegistro(int n) const;
     // The newest entry of slot n made for this record; empty when none.

@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QSysInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -27,6 +28,14 @@ using std::chrono::milliseconds;
 constexpr std::time_t kGraciaSegundos = 2;
 // The breaker file is held for two system calls: older than this, it was left.
 constexpr std::time_t kRompeSegundos = 10;
+// How often, a millisecond apart, a new holder asks again for its file's
+// flock while a waiter examining the file holds it for an instant.
+constexpr int kIntentosBloqueo = 50;
+// The mode of the lock file: the folder's group reads it (a waiter of
+// another account must judge it) and nobody else, whatever the umask.
+constexpr mode_t kModo = 0660;
+
+std::atomic<CerrojoCarpeta::Bloqueo> bloqueo{nullptr};
 
 QMutex& Guardia() {
     static QMutex guardia;
@@ -132,42 +141,87 @@ Examen Examinar(const QByteArray& ruta) {
         return e;
     }
     const std::time_t edad = std::time(nullptr) - abierto.st_mtime;
-    if (e.ocupante.maquina == Maquina() && e.ocupante.pid > 0) {
+    // No holder makes a file dated in the future (a live one that meets a
+    // clock set back keeps its flock, seen above): planted, never waited for.
+    if (edad < 0) return e;
+    if (e.ocupante.pid <= 0 || e.ocupante.maquina.isEmpty()) {
+        // A holder writes itself in right after making the file: one that
+        // names nobody after that is not a holder's.
+        if (edad < kGraciaSegundos) e.estado = Estado::Vivo;
+        return e;
+    }
+    if (e.ocupante.maquina == Maquina()) {
         // This machine's flocks are reliable: a free one is a holder gone,
         // unless the file is so new that its holder may not have taken it yet.
         if (ProcesoVivo(e.ocupante.pid) && edad < kGraciaSegundos) e.estado = Estado::Vivo;
         return e;
     }
-    // Another machine, or no holder written yet: a file system without
-    // working locks answers every flock, so the file's age decides as well.
+    // Another machine: a file system without working locks answers every
+    // flock, so the file's age decides as well.
     if (edad < std::time_t(CerrojoCarpeta::kVigencia.count() / 1000)) e.estado = Estado::Vivo;
     return e;
 }
 
+enum class Rotura {
+    Hecha,    // removed, or replaced meanwhile: look again at once
+    Esperar,  // another waiter is removing it: look again after a pause
+    Carpeta,  // a folder that cannot be removed holds the breaker's name
+    Fallo,    // the folder refuses the removal (errno set)
+};
+
 // Removes the abandoned lock file examined as `e`, unless it was replaced
 // meanwhile. Two waiters removing at once could otherwise delete the new
 // lock of the first: the removal itself runs under a tiny lock of its own.
-// False with errno set when the folder refuses the removal.
-bool Romper(const QByteArray& ruta, const Examen& e) {
+Rotura Romper(const QByteArray& ruta, const Examen& e) {
     const QByteArray rompe = ruta + ".rompe";
-    const int fd = Abrir(rompe, O_WRONLY | O_CREAT | O_EXCL, 0660);
+    const int fd = Abrir(rompe, O_WRONLY | O_CREAT | O_EXCL, kModo);
     if (fd < 0) {
-        if (errno != EEXIST) return false;
+        if (errno != EEXIST) return Rotura::Fallo;
+        // Another waiter holds it for two system calls. One older than that,
+        // dated in the future or not a plain file was left by a waiter
+        // killed in between, or planted: removed, then looked at again.
         struct stat estado {};
-        if (::lstat(rompe.constData(), &estado) == 0 && std::time(nullptr) - estado.st_mtime > kRompeSegundos)
-            ::unlink(rompe.constData());
-        return true;  // another waiter is removing it
+        if (::lstat(rompe.constData(), &estado) != 0) return Rotura::Esperar;
+        if (S_ISDIR(estado.st_mode))
+            return ::rmdir(rompe.constData()) == 0 || errno == ENOENT ? Rotura::Esperar : Rotura::Carpeta;
+        const std::time_t edad = std::time(nullptr) - estado.st_mtime;
+        if (!S_ISREG(estado.st_mode) || edad < 0 || edad > kRompeSegundos) ::unlink(rompe.constData());
+        return Rotura::Esperar;
     }
     ::close(fd);
-    bool hecho = true;
+    Rotura hecha = Rotura::Hecha;
     struct stat ahora {};
     if (::lstat(ruta.constData(), &ahora) == 0 && ahora.st_dev == e.dispositivo && ahora.st_ino == e.nodo &&
         ::unlink(ruta.constData()) != 0 && errno != ENOENT)
-        hecho = false;
+        hecha = Rotura::Fallo;
     const int codigo = errno;
     ::unlink(rompe.constData());
     errno = codigo;
-    return hecho;
+    return hecha;
+}
+
+// Takes the flock of the file this holder has just made. A waiter examining
+// the file holds a shared flock on it for an instant, so a refusal is asked
+// again, a millisecond apart. False when it stays refused. A file system
+// that keeps no flocks at all refuses the waiters' too, and they judge the
+// file by its age: the file alone holds the lock there, as it always did.
+bool Bloquear(int fd) {
+    const CerrojoCarpeta::Bloqueo propio = bloqueo.load();
+    for (int intento = 0; intento < kIntentosBloqueo; ++intento) {
+        if ((propio ? propio : ::flock)(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL;
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    return false;
+}
+
+// Removes the file this holder made, unless the name holds another by now.
+void QuitarPropio(const QByteArray& ruta, int fd) {
+    struct stat propio {}, nombre {};
+    if (::fstat(fd, &propio) == 0 && ::lstat(ruta.constData(), &nombre) == 0 && propio.st_dev == nombre.st_dev &&
+        propio.st_ino == nombre.st_ino)
+        ::unlink(ruta.constData());
+    ::close(fd);
 }
 
 QString TextoSinPermiso(const QString& carpeta) {
@@ -177,7 +231,7 @@ QString TextoSinPermiso(const QString& carpeta) {
 }
 
 QString TextoRetenido(const QString& ruta, const Ocupante& o) {
-    const qint64 segundos = qMax<qint64>(0, std::time(nullptr) - o.modificado);
+    const qint64 segundos = std::time(nullptr) - o.modificado;
     QString quien;
     if (o.maquina.isEmpty()) quien = QStringLiteral("otra copia del programa");
     else if (o.maquina == Maquina())
@@ -187,7 +241,7 @@ QString TextoRetenido(const QString& ruta, const Ocupante& o) {
     else
         quien = QStringLiteral("la copia del programa del equipo \"%1\"%2")
                     .arg(o.maquina, o.cuenta.isEmpty() ? QString() : QStringLiteral(" (cuenta \"%1\")").arg(o.cuenta));
-    const QString desde = o.modificado > 0 ? QStringLiteral(" desde hace %1 segundos, mucho más de lo que tarda "
+    const QString desde = o.modificado > 0 && segundos >= 0 ? QStringLiteral(" desde hace %1 segundos, mucho más de lo que tarda "
                                                             "cualquier cambio").arg(segundos)
                                            : QString();
     return QStringLiteral("No se ha grabado nada: %1 tiene ocupada la carpeta de trabajo%2. Si ese equipo está "
@@ -206,6 +260,8 @@ void Anotar(const QString& tipo, double espera, double retencion) {
 double Ms(Reloj::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 }  // namespace
+
+void CerrojoCarpeta::UsarBloqueo(Bloqueo nuevo) { bloqueo.store(nuevo); }
 
 void CerrojoCarpeta::AlEsperar(Observador observador) {
     const QMutexLocker cerrado(&Guardia());
@@ -229,12 +285,38 @@ CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, const char* tipo, millise
         observador = ObservadorActual();
     }
     bool avisado = false;
+    bool rotoAhora = false;  // the last look removed an abandoned file
     Examen ultimo;
+    // False when the deadline has passed; otherwise a short random pause.
+    const auto esperar = [&] {
+        const Reloj::time_point ahora = Reloj::now();
+        if (ahora >= limite) {
+            ocupado_ = true;
+            error_ = TextoRetenido(ruta_, ultimo.ocupante);
+            return false;
+        }
+        if (observador && ahora - inicio_ >= kAviso) {
+            avisado = true;
+            observador(std::chrono::duration_cast<milliseconds>(ahora - inicio_), false);
+        }
+        const auto pausa = std::min<Reloj::duration>(milliseconds(2 + azar() % 9), limite - ahora);
+        std::this_thread::sleep_for(pausa);
+        return true;
+    };
+    // Every turn that neither takes the lock nor fails checks the deadline and
+    // pauses, but for one look at once after removing an abandoned file.
     for (;;) {
-        const int fd = Abrir(ruta, O_RDWR | O_CREAT | O_EXCL, 0660);
+        const int fd = Abrir(ruta, O_RDWR | O_CREAT | O_EXCL, kModo);
         if (fd >= 0) {
-            (void)::flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else can hold it
-            (void)::fchmod(fd, 0664);              // readable by every account that may wait for it
+            (void)::fchmod(fd, kModo);  // exactly the group's mode, whatever the umask
+            if (!Bloquear(fd)) {
+                // Never held without the flock: the file goes, and the next
+                // turn makes another.
+                QuitarPropio(ruta, fd);
+                rotoAhora = false;
+                if (!esperar()) break;
+                continue;
+            }
             const QByteArray quien = Contenido();
             if (::pwrite(fd, quien.constData(), static_cast<size_t>(quien.size()), 0) != quien.size()) {
                 ::unlink(ruta.constData());
@@ -271,7 +353,15 @@ CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, const char* tipo, millise
             break;
         }
         if (e.estado == Estado::Abandonado) {
-            if (!Romper(ruta, e)) {
+            const Rotura rotura = Romper(ruta, e);
+            if (rotura == Rotura::Carpeta) {
+                error_ = QStringLiteral("No se puede grabar en la carpeta de trabajo: \"%1.rompe\" es una carpeta y "
+                                        "ocupa el nombre de un archivo que usa el programa. Quítala y vuelve a "
+                                        "intentarlo. No se ha grabado nada.")
+                             .arg(Nombre(ruta_));
+                break;
+            }
+            if (rotura == Rotura::Fallo) {
                 sinPermiso_ = errno == EACCES || errno == EPERM;
                 error_ = (errno == EACCES || errno == EPERM) ? TextoSinPermiso(carpeta)
                                                              : QStringLiteral("No se puede quitar el archivo \"%1\", "
@@ -281,21 +371,14 @@ CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, const char* tipo, millise
                                                                    .arg(Nombre(ruta_));
                 break;
             }
-            continue;
+            if (rotura == Rotura::Hecha && !rotoAhora) {
+                rotoAhora = true;
+                continue;
+            }
         }
+        rotoAhora = false;
         if (e.estado == Estado::Vivo) ultimo = e;
-        const Reloj::time_point ahora = Reloj::now();
-        if (ahora >= limite) {
-            ocupado_ = true;
-            error_ = TextoRetenido(ruta_, ultimo.ocupante);
-            break;
-        }
-        if (observador && ahora - inicio_ >= kAviso) {
-            avisado = true;
-            observador(std::chrono::duration_cast<milliseconds>(ahora - inicio_), false);
-        }
-        const auto pausa = std::min<Reloj::duration>(milliseconds(2 + azar() % 9), limite - ahora);
-        std::this_thread::sleep_for(pausa);
+        if (!esperar()) break;
     }
     if (avisado) observador(std::chrono::duration_cast<milliseconds>(Reloj::now() - inicio_), true);
     if (fd_ < 0) Anotar(tipo_, Ms(Reloj::now() - inicio_), -1);

@@ -16,9 +16,18 @@
 // intervals that do not grow with the wait, so a copy that has waited long
 // has the same chance at each release as one that just arrived.
 //
-// Whether a lock file is abandoned:
+// The holder makes the file readable and writable by the folder's group
+// (0660) whatever its umask, as the program's other files there are, since
+// waiters of other accounts must read it; other users get nothing. It holds
+// the lock only once its flock is taken: a flock refused (a waiter examining
+// the new file holds it for an instant) is tried again.
+//
+// Whether a lock file is abandoned (a held flock always means a live holder):
 // - anything but a regular file under the name (a link, a FIFO), or a file
 //   the group cannot read, is never ours: removed at once;
+// - a file dated in the future was not left by a holder: abandoned;
+// - a file naming no holder is abandoned once its holder would have written
+//   itself in (a second or two after it was made);
 // - a holder on this machine is gone when its process is gone, or when
 //   nobody holds the file's flock any more;
 // - a holder on another machine is asked through the flock too (on a network
@@ -31,6 +40,11 @@
 //   when that machine is off.
 // Removing a name needs only write access to the folder, never to the file,
 // so a read-only lock file or a planted link cannot lock the class out.
+// An abandoned file is removed under a second lock file, "<name>.rompe",
+// held for two system calls. One ten seconds old, dated in the future or
+// not a plain file (left by a killed waiter, or planted) is removed in turn;
+// a folder there that cannot be removed stops the change with a message.
+// Every turn of the wait sleeps and watches the deadline.
 class CerrojoCarpeta {
 public:
     static constexpr auto kArchivo = "Pulsaria2.lck";
@@ -70,6 +84,11 @@ public:
         double retencionMs = 0;  // -1: not taken
     };
     static QList<Medida> Medidas();
+
+    // For tests: the flock(2) a new holder takes on its file (a failure can
+    // be injected); nullptr puts back the system's.
+    using Bloqueo = int (*)(int fd, int operacion);
+    static void UsarBloqueo(Bloqueo bloqueo);
 
 private:
     QString ruta_;

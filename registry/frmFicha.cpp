@@ -41,7 +41,8 @@ void frmFicha::Guardar() {
     ficha.FNivel = leida_.FNivel;
     ficha.FEjercicio = leida_.FEjercicio;
     ficha.FPrueba = leida_.FPrueba;
-    if (const auto r = ArchivoAlumnos(ctx_.carpeta).GrabarFicha(orden_, ficha, txtContrasena->text()); !r) {
+    if (const auto r = ArchivoAlumnos(ctx_.carpeta).GrabarFicha(orden_, leida_, ficha, txtContrasena->text());
+        !r) {
         MostrarFallo(r.Error());
         return;
     }
@@ -53,7 +54,7 @@ void frmFicha::Borrar() {
     ctx_.escritorio.Pitido();
     if (!ctx_.escritorio.Pregunta(this, QStringLiteral("Borrar ficha"), QStringLiteral("¿Seguro que deseas borrar la ficha?")))
         return;
-    if (const auto r = ArchivoAlumnos(ctx_.carpeta).BorrarFicha(orden_); !r) {
+    if (const auto r = ArchivoAlumnos(ctx_.carpeta).BorrarFicha(orden_, leida_); !r) {
         MostrarFallo(r.Error());
         return;
     }

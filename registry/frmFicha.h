@@ -22,5 +22,7 @@ private:
     void Borrar();
 
     int orden_ = 0;
-    FichaAlumno leida_;  // the record as read at opening
+    // The record as read at opening: saving and deleting refuse when record
+    // orden_ no longer holds this student.
+    FichaAlumno leida_;
 };

@@ -3,6 +3,9 @@
 //   ayudante_carpeta alta CARPETA PREFIJO N   registers N students PREFIJO1..PREFIJON
 //   ayudante_carpeta archivar CARPETA PREFIJO N   archives N custom lines PREFIJO1..PREFIJON
 //   ayudante_carpeta retener CARPETA          takes the folder's lock and keeps it
+//   ayudante_carpeta tomar CARPETA MS         waits up to MS ms for the folder's lock; prints "tomado"
+//                                             (exit 0) or why not (exit 1)
+//   ayudante_carpeta borrar CARPETA N         deletes student N
 //   ayudante_carpeta preparar CARPETA         prepares the folder for a first start
 //   ayudante_carpeta aula CARPETA PREFIJO COLA   a student's session: registers PREFIJO1, stores two
 //                                             course steps with their results, archives a line
@@ -53,6 +56,17 @@ int main(int argc, char* argv[]) {
         std::puts("tomado");
         std::fflush(stdout);
         for (;;) QThread::sleep(60);
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("tomar")) {
+        const CerrojoCarpeta cerrojo(args[2], "prueba", std::chrono::milliseconds(args[3].toInt()));
+        std::puts(cerrojo ? "tomado" : qUtf8Printable(cerrojo.Error()));
+        return cerrojo ? 0 : 1;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("borrar")) {
+        const auto borrado = ArchivoAlumnos(args[2]).BorrarFicha(args[3].toInt());
+        if (borrado) return 0;
+        std::fprintf(stderr, "%s\n", qUtf8Printable(borrado.Error()));
+        return 1;
     }
     if (args.size() == 5 && args[1] == QLatin1String("aula")) {
         Verificadores::UsarCoste({1, 8192});

@@ -600,10 +600,11 @@ private slots:
         ArchivoAlumnos archivo(dir_->path());
         QVERIFY(archivo.GrabarProgreso(2, Alumno(2), {.Nivel = 7, .Ejercicio = 2, .Prueba = {}}));
         const QByteArray antes = Leer(Ruta("Lista.rnd"));
-        FichaAlumno ficha = *archivo.LeerFicha(2);
+        const FichaAlumno leida = *archivo.LeerFicha(2);
+        FichaAlumno ficha = leida;
         ficha.FTelefono = QStringLiteral("600 11 22 33");
         ficha.FContrasena = QStringLiteral("no se guarda");
-        const auto grabada = archivo.GrabarFicha(2, ficha, QStringLiteral("Nueva"));
+        const auto grabada = archivo.GrabarFicha(2, leida, ficha, QStringLiteral("Nueva"));
         QVERIFY2(grabada, qPrintable(grabada.Error()));
 
         const QByteArray lista = Leer(Ruta("Lista.rnd"));

@@ -85,9 +85,10 @@ const QMap<QString, Caso>& Casos() {
         {"card saved with a new password",
          {Carpeta::Tres,
           [](ArchivoAlumnos& a) {
-              FichaAlumno ficha = *a.LeerFicha(2);
+              const FichaAlumno leida = *a.LeerFicha(2);
+              FichaAlumno ficha = leida;
               ficha.FTelefono = QStringLiteral("600");
-              return Error(a.GrabarFicha(2, ficha, QStringLiteral("otra")));
+              return Error(a.GrabarFicha(2, leida, ficha, QStringLiteral("otra")));
           },
           [](ArchivoAlumnos& a) { return *a.ComprobarContrasena(2, QStringLiteral("otra")); }, true}},
         {"legacy passwords protected",

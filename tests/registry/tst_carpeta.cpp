@@ -19,8 +19,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/time.h>
 #include <QSysInfo>
 #include <vector>
 #include <sys/stat.h>
@@ -49,6 +52,46 @@ std::unique_ptr<QProcess> Ayudante(const QStringList& argumentos) {
     proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     proceso->start();
     return proceso;
+}
+
+// A lock file of this machine left by a copy long gone.
+void DejarAbandonado(const QString& ruta) {
+    Escribir(ruta, "2147483000\nPulsaria2\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    QFile archivo(ruta);
+    archivo.open(QIODevice::ReadWrite);
+    archivo.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+void Fechar(const QString& ruta, qint64 segundos) {
+    QFile archivo(ruta);
+    archivo.open(QIODevice::ReadWrite);
+    archivo.setFileTime(QDateTime::currentDateTime().addSecs(segundos), QFileDevice::FileModificationTime);
+}
+
+// Milliseconds of processor this process has used, and how often it has
+// given the processor up of its own accord (a sleep, a wait).
+qint64 Procesador() {
+    rusage uso {};
+    ::getrusage(RUSAGE_SELF, &uso);
+    return (qint64(uso.ru_utime.tv_sec) + uso.ru_stime.tv_sec) * 1000 + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1000;
+}
+qint64 Pausas() {
+    rusage uso {};
+    ::getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_nvcsw;
+}
+
+// The holder's flock, refused with EAGAIN the first `fallos` times (-1: always).
+std::atomic<int> fallos{0};
+std::atomic<int> llamadas{0};
+int BloqueoQueFalla(int fd, int operacion) {
+    ++llamadas;
+    if (fallos != 0) {
+        if (fallos > 0) --fallos;
+        errno = EAGAIN;
+        return -1;
+    }
+    return ::flock(fd, operacion);
 }
 
 }  // namespace
@@ -300,6 +343,10 @@ private slots:
         QTest::newRow("read-only, an hour old") << "antiguo";
         QTest::newRow("unreadable") << "ilegible";
         QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("read-only, dated in the future, naming a live process here") << "futuro";
+        QTest::newRow("read-only, dated in the future, another machine") << "futuro otra";
+        QTest::newRow("naming no holder, a few seconds old") << "vacio";
+        QTest::newRow("garbage, a few seconds old") << "basura";
     }
     void cerrojoAbandonado() {
         QFETCH(QString, clase);
@@ -321,6 +368,14 @@ private slots:
             ::chmod(nombre.constData(), clase == "antiguo" ? 0444 : 0);
         }
         if (clase == "fifo") QVERIFY(::mkfifo(nombre.constData(), 0660) == 0);
+        if (clase.startsWith("futuro") || clase == "vacio" || clase == "basura") {
+            if (clase == "futuro") Escribir(ruta, "1\nPulsaria2\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            if (clase == "futuro otra") Escribir(ruta, "4242\nPulsaria2\notra-maquina-del-aula\n");
+            if (clase == "vacio") Escribir(ruta, "");
+            if (clase == "basura") Escribir(ruta, QByteArray("\x01\xfe\nbasura", 9));
+            Fechar(ruta, clase.startsWith("futuro") ? 3600 : -5);
+            ::chmod(nombre.constData(), 0444);
+        }
 
         const SalidaHijo hijo = EnHijo(
             [&] {
@@ -334,6 +389,126 @@ private slots:
         QCOMPARE(Leer(ajeno), QByteArray("de otra cuenta"));
         struct stat estado {};
         QVERIFY(::lstat(nombre.constData(), &estado) != 0);
+    }
+
+    // A breaker file beside an abandoned lock that no waiter is using: planted,
+    // or left by a waiter killed between its two system calls. A waiter never
+    // spins on it: it sleeps between looks, and either removes it and takes
+    // the lock or, for a folder it cannot remove, says so at once.
+    void rompeAbandonado_data() {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<bool>("tomado");
+        QTest::newRow("empty folder") << "carpeta" << true;
+        QTest::newRow("folder with something inside") << "llena" << false;
+        QTest::newRow("file dated in the future") << "futuro" << true;
+        QTest::newRow("file of a waiter killed 8 s ago") << "muerto" << true;
+    }
+    void rompeAbandonado() {
+        QFETCH(QString, clase);
+        QFETCH(bool, tomado);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(CerrojoCarpeta::kArchivo);
+        const QString rompe = ruta + QStringLiteral(".rompe");
+        DejarAbandonado(ruta);
+        if (clase == "carpeta" || clase == "llena") QVERIFY(QDir().mkdir(rompe));
+        if (clase == "llena") Escribir(rompe + QStringLiteral("/algo"), "x");
+        if (clase == "futuro" || clase == "muerto") {
+            Escribir(rompe, "");
+            Fechar(rompe, clase == "futuro" ? 3600 : -8);
+        }
+        // In a child: a spinning wait is cut by the alarm instead of the run.
+        const SalidaHijo hijo = EnHijo(
+            [&] {
+                QElapsedTimer reloj;
+                reloj.start();
+                const qint64 antes = Procesador(), pausasAntes = Pausas();
+                const CerrojoCarpeta cerrojo(carpeta.path(), "prueba", std::chrono::seconds(6));
+                return QStringLiteral("%1|%2|%3|%4")
+                    .arg(reloj.elapsed())
+                    .arg(Procesador() - antes)
+                    .arg(Pausas() - pausasAntes)
+                    .arg(cerrojo ? QStringLiteral("tomado") : cerrojo.Error());
+            },
+            30);
+        QVERIFY2(hijo.termino, "the wait did not end");
+        const QStringList partes = hijo.texto.split(u'|');
+        QCOMPARE(partes.size(), 4);
+        const qint64 transcurrido = partes[0].toLongLong(), procesador = partes[1].toLongLong(),
+                     pausas = partes[2].toLongLong();
+        // Little processor, and that little spread over sleeps (on a busy
+        // machine a spinning loop gets only its share, but sleeps not at all).
+        QVERIFY2(procesador <= 50 + transcurrido / 5 && procesador <= 50 + 2 * pausas,
+                 qPrintable(QStringLiteral("%1 ms of processor in %2 ms, %3 pauses")
+                                .arg(procesador)
+                                .arg(transcurrido)
+                                .arg(pausas)));
+        if (tomado) {
+            QCOMPARE(partes[3], QStringLiteral("tomado"));
+            QVERIFY(!QFileInfo::exists(rompe));
+        } else {
+            QVERIFY2(partes[3].contains(QDir::toNativeSeparators(rompe)) && partes[3].contains("es una carpeta"),
+                     qPrintable(partes[3]));
+            QVERIFY(transcurrido < 1000);
+        }
+    }
+
+    // The holder's own flock refused (a waiter examining the new file holds it
+    // for an instant): asked again until it is taken, and never held without
+    // it. Meanwhile a second copy in another process waits well past the
+    // moments a new file is spared, and does not take it.
+    void flockDelTitularRehusado_data() {
+        QTest::addColumn<int>("rehusos");  // -1: always
+        QTest::newRow("once") << 1;
+        QTest::newRow("five times") << 5;
+        QTest::newRow("always") << -1;
+    }
+    void flockDelTitularRehusado() {
+        QFETCH(int, rehusos);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(CerrojoCarpeta::kArchivo);
+        fallos = rehusos;
+        llamadas = 0;
+        CerrojoCarpeta::UsarBloqueo(BloqueoQueFalla);
+        auto cerrojo = std::make_unique<CerrojoCarpeta>(carpeta.path(), "prueba", std::chrono::milliseconds(500));
+        CerrojoCarpeta::UsarBloqueo(nullptr);
+        if (rehusos < 0) {
+            QVERIFY(!*cerrojo);
+            QVERIFY(!QFileInfo::exists(ruta));
+            return;
+        }
+        QVERIFY2(*cerrojo, qPrintable(cerrojo->Error()));
+        auto otra = Ayudante({QStringLiteral("tomar"), carpeta.path(), QStringLiteral("3500")});
+        QVERIFY(otra->waitForFinished(60'000));
+        const QString salida = QString::fromUtf8(otra->readAllStandardOutput());
+        QCOMPARE(otra->exitCode(), 1);
+        QVERIFY2(salida.contains(QStringLiteral("proceso %1").arg(::getpid())), qPrintable(salida));
+        QFile archivo(ruta);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QVERIFY(::flock(archivo.handle(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK);
+        archivo.close();
+        QCOMPARE(llamadas.load(), rehusos + 1);
+        cerrojo.reset();
+        QVERIFY(!QFileInfo::exists(ruta));
+    }
+
+    // The lock file is the group's to read and write and nobody else's,
+    // whatever the umask, as the program's other files in the folder.
+    void modoDelCerrojo_data() {
+        QTest::addColumn<int>("mascara");
+        QTest::newRow("umask 007") << 007;
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 077") << 077;
+    }
+    void modoDelCerrojo() {
+        QFETCH(int, mascara);
+        QTemporaryDir carpeta;
+        const mode_t antes = ::umask(mode_t(mascara));
+        const CerrojoCarpeta cerrojo(carpeta.path(), "prueba");
+        ::umask(antes);
+        QVERIFY(cerrojo);
+        struct stat estado {};
+        QVERIFY(::stat(QFile::encodeName(carpeta.filePath(CerrojoCarpeta::kArchivo)).constData(), &estado) == 0);
+        QCOMPARE(estado.st_mode & 0777, mode_t(0660));
     }
 
     // An account that may not write in the folder is told so, with the

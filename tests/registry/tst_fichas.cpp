@@ -4,6 +4,7 @@
 #include "tests/support/BancoRegistro.h"
 
 #include <QClipboard>
+#include <QProcess>
 #include <QtTest>
 
 using Icono = Escritorio::Icono;
@@ -491,6 +492,53 @@ private slots:
         QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Error);
         QVERIFY(b.escritorio.mensajes[0].texto.contains(QStringLiteral("dañado")));
         QCOMPARE(b.Leer("Lista.rnd"), lista);
+    }
+
+    // Another copy deletes an earlier student while the card is open, so the
+    // card's record number holds the next student, or none. Saving or deleting
+    // refuses with a beep and says what happened and what to do; nothing is
+    // written, and the student whose record took the number keeps it.
+    void ficha_tras_borrado_ajeno_data() {
+        QTest::addColumn<bool>("borrar");
+        QTest::addColumn<int>("fila");  // the card's student: 2 Luis (Eva moves to 2), 3 Eva (3 no longer exists)
+        QTest::newRow("GUARDAR, the next student in its place") << false << 2;
+        QTest::newRow("BORRAR, the next student in its place") << true << 2;
+        QTest::newRow("GUARDAR, past the last student") << false << 3;
+        QTest::newRow("BORRAR, past the last student") << true << 3;
+    }
+    void ficha_tras_borrado_ajeno() {
+        QFETCH(bool, borrar);
+        QFETCH(int, fila);
+        BancoRegistro b;
+        b.Alta("Ana", "Ruiz", "clave1");
+        b.Alta("Luis", QStringLiteral("Pérez"), "clave2");
+        b.Alta("Eva", "Sanz", "clave3", 5, 2, 0);
+        QList<QByteArray> tras;
+        int pitidos = 0;
+        AbrirFicha(b, fila, QStringLiteral("clave%1").arg(fila), [&](frmFicha& f) {
+            QProcess otra;
+            otra.start(QStringLiteral(AYUDANTE), {QStringLiteral("borrar"), b.ctx.carpeta, QStringLiteral("1")});
+            QVERIFY(otra.waitForFinished(60'000));
+            QCOMPARE(otra.exitCode(), 0);
+            tras = b.Archivos();
+            Reescribir(f.txtTelefono, "699000111");
+            pitidos = b.escritorio.pitidos;
+            if (borrar) b.escritorio.respuestas = {true};
+            QTest::mouseClick(borrar ? f.cmdBorrar : f.cmdGuardar, Qt::LeftButton);
+            QVERIFY(f.isVisible());
+            QCOMPARE(b.escritorio.pitidos, pitidos + (borrar ? 2 : 1));  // the question's, then the refusal's
+            QTest::mouseClick(f.cmdCerrar, Qt::LeftButton);
+        });
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Error);
+        QCOMPARE(b.escritorio.mensajes[0].titulo, QStringLiteral("Ficha del alumno"));
+        QCOMPARE(b.escritorio.mensajes[0].texto, ArchivoAlumnos::TextoFichaCambiada(borrar));
+        QVERIFY(b.escritorio.mensajes[0].texto.contains(borrar ? QStringLiteral("No se ha borrado nada.")
+                                                              : QStringLiteral("No se ha grabado nada.")));
+        QCOMPARE(b.Archivos(), tras);
+        QCOMPARE(*b.Archivo().LeerUltimo(), 2);
+        QCOMPARE(FichaAlumno::SinBlancos(b.Archivo().LeerFicha(2)->FNombre), "Eva");
+        QCOMPARE(b.Archivo().ComprobarContrasena(2, "clave3").Valor(), true);
     }
 
 private:
