@@ -352,14 +352,14 @@ QString ArchivoAlumnos::TextoFichaCambiada(bool borrar) {
         .arg(borrar ? QStringLiteral("No se ha borrado nada.") : QStringLiteral("No se ha grabado nada."));
 }
 
-Resultado<void> ArchivoAlumnos::ComprobarAlumno(int n, const FichaAlumno& leida, bool borrar) const {
+Resultado<FichaAlumno> ArchivoAlumnos::ComprobarAlumno(int n, const FichaAlumno& leida, bool borrar) const {
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (n < 1 || n > *cuenta) return Fallo{TextoFichaCambiada(borrar)};
     const auto actual = LeerTramo(RutaLista(), (n - 1) * kFicha, kFicha);
     if (!actual) return Fallo{actual.Error()};
     if (!MismoAlumno(*actual, leida)) return Fallo{TextoFichaCambiada(borrar)};
-    return {};
+    return FichaAlumno::DesdeBytes(*actual);
 }
 
 Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& leida, const FichaAlumno& ficha,
@@ -370,8 +370,16 @@ Resultado<void> ArchivoAlumnos::GrabarFicha(int n, const FichaAlumno& leida, con
     const CerrojoCarpeta cerrojo(carpeta_, "ficha");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
-    if (auto r = ComprobarAlumno(n, leida, false); !r) return r;
-    return GrabarConVerificador(n, ficha, verificador);
+    const auto actual = ComprobarAlumno(n, leida, false);
+    if (!actual) return Fallo{actual.Error(), actual.Reintentable()};
+    // The card edits the student's data, not their place in the course: the
+    // place is kept as the record holds it now, which another copy may have
+    // moved on since the card was opened.
+    FichaAlumno grabar = ficha;
+    grabar.FNivel = actual->FNivel;
+    grabar.FEjercicio = actual->FEjercicio;
+    grabar.FPrueba = actual->FPrueba;
+    return GrabarConVerificador(n, grabar, verificador);
 }
 
 Resultado<void> ArchivoAlumnos::GrabarConVerificador(int n, const FichaAlumno& ficha, const QByteArray& verificador) {
@@ -416,7 +424,7 @@ Resultado<void> ArchivoAlumnos::Borrar(int n, const FichaAlumno* leida) {
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
     if (leida)
-        if (auto r = ComprobarAlumno(n, *leida, true); !r) return r;
+        if (auto r = ComprobarAlumno(n, *leida, true); !r) return Fallo{r.Error(), r.Reintentable()};
     const auto cuenta = LeerUltimo();
     if (!cuenta) return Fallo{cuenta.Error()};
     if (auto valido = NumeroValido(n, *cuenta); !valido) return valido;

@@ -64,7 +64,8 @@ public:
     // Replaces record n (the card's save) and its verifier with the new
     // password. FContrasena is always written blank. `leida` is the record as
     // read when the card opened: nothing is written when record n no longer
-    // holds that student (another copy deleted an earlier one meanwhile).
+    // holds that student (another copy deleted an earlier one meanwhile). The
+    // progress fields are kept as record n holds them when it is written.
     Resultado<void> GrabarFicha(int n, const FichaAlumno& leida, const FichaAlumno& ficha, const QString& clave);
     // Deletes student n: the later records and verifiers move one place down,
     // the count goes down by one; the file is never shortened. With `leida`,
@@ -130,7 +131,7 @@ private:
     QString Ruta(const QString& nombre) const;
     // A failure (TextoFichaCambiada) unless record n, read now, still holds
     // the student as read in `leida`. Under the folder's lock.
-    Resultado<void> ComprobarAlumno(int n, const FichaAlumno& leida, bool borrar) const;
+    Resultado<FichaAlumno> ComprobarAlumno(int n, const FichaAlumno& leida, bool borrar) const;
     Resultado<void> Borrar(int n, const FichaAlumno* leida);
     Resultado<void> NumeroValido(int n, int cuenta) const;
     Resultado<QByteArray> LeerRegistro(int n) const;

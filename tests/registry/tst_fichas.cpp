@@ -541,6 +541,24 @@ private slots:
         QCOMPARE(b.Archivo().ComprobarContrasena(2, "clave3").Valor(), true);
     }
 
+    // Another copy moves the student on while the card is open: saving the
+    // card changes the data typed, never the place in the course.
+    void ficha_tras_progreso_ajeno() {
+        BancoRegistro b;
+        b.Alta("Ana", "Ruiz", "clave1", 5, 2, 0);
+        AbrirFicha(b, 1, QStringLiteral("clave1"), [&](frmFicha& f) {
+            ArchivoAlumnos otra(b.ctx.carpeta);
+            QVERIFY(otra.GrabarProgreso(1, *otra.LeerFicha(1), CambioProgreso{8, 1, std::nullopt}));
+            Reescribir(f.txtTelefono, "699000111");
+            QTest::mouseClick(f.cmdGuardar, Qt::LeftButton);
+        });
+        QVERIFY(b.escritorio.mensajes.isEmpty());
+        const FichaAlumno ficha = *b.Archivo().LeerFicha(1);
+        QCOMPARE(FichaAlumno::SinBlancos(ficha.FTelefono), "699000111");
+        QCOMPARE(ficha.FNivel.trimmed(), "8");
+        QCOMPARE(ficha.FEjercicio.trimmed(), "1");
+    }
+
 private:
     // Through the main window: the list tab, the student's line and password,
     // FICHA; the card then runs `manejador`.
