@@ -422,6 +422,7 @@ bool ArchivoCola::Cambiar(const QList<Registro>& anadir, const QStringList& quit
             leido_ = -1;
             return false;
         }
+        sinSincronizar_ = false;  // the marks before went with it
         if (tamano == 0) SincronizarCarpeta(ruta_);
         for (int i = 0; i < anadir.size(); ++i) posiciones_.insert(anadir[i].id, posiciones[i]);
         esperando_ += int(anadir.size());
@@ -451,9 +452,19 @@ bool ArchivoCola::Cambiar(const QList<Registro>& anadir, const QStringList& quit
         --esperando_;
         marcado = true;
     }
-    if (marcado && !Sincronizar(fd)) {
-        *error = NoGrabado(ruta_, errno);
-        return false;
+    // A mark not yet on the disk when the power goes only sends a result
+    // again, which its unique mark keeps from being stored twice: marks are
+    // flushed by a change half a second after the last flush, or when this
+    // queue is left empty, not one flush each (2,000 of them held a start).
+    const auto ahora = std::chrono::steady_clock::now();
+    if (marcado) sinSincronizar_ = true;
+    if (sinSincronizar_ && (nadaMas || ahora - sincronizado_ >= std::chrono::milliseconds(500))) {
+        if (!Sincronizar(fd)) {
+            *error = NoGrabado(ruta_, errno);
+            return false;
+        }
+        sinSincronizar_ = false;
+        sincronizado_ = ahora;
     }
     if (!porQuitar_.isEmpty()) return false;
     if (nadaMas && esperando_ > 0 && !danado_) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <sys/types.h>
 
@@ -78,4 +79,6 @@ private:
     bool danado_ = false;
     QHash<QString, qint64> posiciones_;
     QStringList porQuitar_;  // taken out of the queue, not yet marked in the file
+    bool sinSincronizar_ = false;  // marks written but not yet flushed
+    std::chrono::steady_clock::time_point sincronizado_{};
 };
