@@ -119,7 +119,7 @@ private slots:
         QTest::addColumn<QString>("queda");
         QTest::newRow("a level behind") << QList<int>{5, 1, 0} << QList<int>{8, 1, 0} << "8/1/0";
         QTest::newRow("an exercise behind") << QList<int>{8, 2, 0} << QList<int>{8, 3, 0} << "8/3/0";
-        QTest::newRow("the course behind the tests") << QList<int>{30, 3, 0} << QList<int>{30, 3, 4} << "30/3/4";
+        QTest::newRow("the course behind the tests") << QList<int>{12, 2, 0} << QList<int>{30, 3, 4} << "30/3/4";
         QTest::newRow("a test behind") << QList<int>{0, 0, 1} << QList<int>{30, 3, 4} << "30/3/4";
         QTest::newRow("ahead: written") << QList<int>{5, 1, 0} << QList<int>{3, 2, 0} << "5/1/0";
         QTest::newRow("the tests ahead: written") << QList<int>{0, 0, 2} << QList<int>{30, 3, 0} << "30/3/2";
