@@ -90,13 +90,14 @@ void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
 
 // Results an earlier run could not store are stored now, and the history's
 // students are put back at their records after changes whose notice a
-// stopped copy never sent.
-void PrepararHistorial(Historial& historial, const QString& carpeta) {
-    (void)historial.UsarCola(ColaHistorial::RutaPara(carpeta));
+// stopped copy never sent. What went wrong with the queue file is returned.
+Resultado<void> PrepararHistorial(Historial& historial, const QString& carpeta) {
+    const Resultado<void> cola = historial.UsarCola(ColaHistorial::RutaPara(carpeta));
     if (const auto fichas = ArchivoAlumnos(carpeta).LeerFichas();
         fichas && (historial.EnServidor() || QFile::exists(historial.Ruta())))
         (void)historial.Reconciliar(*fichas);
     (void)historial.Vaciar();
+    return cola;
 }
 
 }  // namespace
@@ -161,7 +162,11 @@ int main(int argc, char* argv[]) {
     Historial historial(carpeta, ajustes);  // beside the student file, or on the school's server
     contexto.historial = &historial;
     RevisarArchivoAlumnos(escritorio, contexto.carpeta);
-    PrepararHistorial(historial, contexto.carpeta);
+    if (const auto cola = PrepararHistorial(historial, contexto.carpeta); !cola) {
+        escritorio.Pitido();
+        escritorio.Mensaje(nullptr, Escritorio::Icono::Advertencia, QStringLiteral("Historial de resultados"),
+                           cola.Error());
+    }
 
     // The largest zoom at which the main window fits the screen, or the
     // student's own choice when it still fits.

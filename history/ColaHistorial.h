@@ -1,11 +1,15 @@
 #pragma once
 
 #include "history/ResultadoHistorial.h"
+#include "platform/ArchivoCola.h"
 #include "registry/Resultado.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 // A result waiting to reach the history: the student as the record read when
 // they were chosen (record number and its 261 bytes) and what they did.
@@ -23,6 +27,12 @@ struct PendienteHistorial {
 // and in a small file of this account (not in the shared working folder, which
 // may be what failed), so that they are stored when the history can take
 // them, in this run or the next one.
+//
+// The file is an ArchivoCola: a result is appended on its own and marked when
+// stored, so two copies of the program under one account keep each other's
+// results. Each result names the queue that stores it; a queue that loads the
+// file takes the results of queues no longer running (each running one holds
+// a mark file beside, under flock) and leaves the others to their own.
 class ColaHistorial {
 public:
     // `ruta` empty: memory only.
@@ -39,17 +49,24 @@ public:
     int SoloEnMemoria() const { return soloEnMemoria_; }
 
     // Reads the file left by an earlier run (kept pending ones come first).
-    // A file that cannot be read is left as it is and reported.
+    // A file that cannot be read is left as it is and reported; a damaged one
+    // is kept beside, reported, and the results that could be read wait on.
     Resultado<void> Cargar();
     // Always kept in memory; a failure says the file could not take it.
     Resultado<void> Anadir(const PendienteHistorial& pendiente);
     // The first `n` were stored: they leave the queue and the file.
     Resultado<void> Quitar(int n);
 
+    class Duena;
+
 private:
-    Resultado<void> Grabar();
+    // Appends what is only in memory and marks `quitar` stored.
+    Resultado<void> Grabar(const QStringList& quitar = {});
 
     QString ruta_;
+    ArchivoCola archivo_;
     QList<PendienteHistorial> pendientes_;
+    QStringList ids_;  // each one's record in the file; empty: in memory only
     int soloEnMemoria_ = 0;
+    std::shared_ptr<Duena> duena_;  // while it lives, this queue's results are its own
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ArchivoCola.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/Resultado.h"
 
@@ -20,6 +21,11 @@ struct CambioApartado {
 // what failed), so that they are written as soon as the file takes them, in
 // this run or the next one. One step per record: a later step of the same
 // student adds to the one waiting.
+//
+// The file is an ArchivoCola: each step is appended on its own (a joined
+// step replaces the one it joins) and marked when written, so two copies of
+// the program under one account keep each other's steps. A step written
+// twice does no harm: one behind the record is never written (Sesion).
 class ProgresoApartado {
 public:
     // `ruta` empty: memory only.
@@ -34,8 +40,8 @@ public:
     // The steps are in memory only: the file could not be written.
     bool SoloEnMemoria() const { return soloEnMemoria_; }
 
-    // Reads the file left by an earlier run. A damaged file is left as it is
-    // and reported.
+    // Reads the file left by an earlier run. A damaged file is kept beside and
+    // reported; the steps that could be read wait on.
     Resultado<void> Cargar();
     // Keeps a step (joined to a waiting step of the same student); always kept
     // in memory, a failure says the file could not take it.
@@ -44,9 +50,18 @@ public:
     Resultado<void> Quitar(int orden);
 
 private:
-    Resultado<void> Grabar();
+    // Writes the steps not yet in the file and marks `quitar` done.
+    Resultado<void> Grabar(const QStringList& quitar = {});
 
     QString ruta_;
+    ArchivoCola archivo_;
     QList<CambioApartado> pendientes_;
+    // For each step: its records in the file, and whether the last of them
+    // holds the step as it is now.
+    struct EnArchivo {
+        QStringList registros;
+        bool alDia = false;
+    };
+    QList<EnArchivo> archivados_;
     bool soloEnMemoria_ = false;
 };

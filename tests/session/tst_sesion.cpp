@@ -110,6 +110,100 @@ private slots:
         QVERIFY(!QFile::exists(antes.apartado));
     }
 
+    // A step set aside only ever moves its student forward: when the record
+    // shows them further on (they went on at another machine meanwhile), the
+    // step is dropped, not written.
+    void apartadoPorDetras_data() {
+        QTest::addColumn<QList<int>>("paso");      // level, exercise, test; 0: unchanged
+        QTest::addColumn<QList<int>>("otraMaquina");  // the record meanwhile
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("a level behind") << QList<int>{5, 1, 0} << QList<int>{8, 1, 0} << "8/1/0";
+        QTest::newRow("an exercise behind") << QList<int>{8, 2, 0} << QList<int>{8, 3, 0} << "8/3/0";
+        QTest::newRow("the course behind the tests") << QList<int>{12, 2, 0} << QList<int>{30, 3, 4} << "30/3/4";
+        QTest::newRow("a test behind") << QList<int>{0, 0, 1} << QList<int>{30, 3, 4} << "30/3/4";
+        QTest::newRow("ahead: written") << QList<int>{5, 1, 0} << QList<int>{3, 2, 0} << "5/1/0";
+        QTest::newRow("the tests ahead: written") << QList<int>{0, 0, 2} << QList<int>{30, 3, 0} << "30/3/2";
+    }
+    void apartadoPorDetras() {
+        QFETCH(QList<int>, paso);
+        QFETCH(QList<int>, otraMaquina);
+        QFETCH(QString, queda);
+        BancoSesion b;
+        QVERIFY(b.sesion.UsarApartado(b.apartado));
+        const int n = b.Elegir(QStringLiteral("Ana"));
+        const auto si = [](int v) { return v > 0 ? std::optional<int>(v) : std::nullopt; };
+        QVERIFY(!b.GrabarSinDisco(CambioProgreso{si(paso[0]), si(paso[1]), si(paso[2])}));
+        QVERIFY(b.Archivo().GrabarProgreso(n, *b.Archivo().LeerFicha(n),
+                                           CambioProgreso{otraMaquina[0], otraMaquina[1], otraMaquina[2]}));
+        b.sesion.GuardarApartados();
+        const FichaAlumno f = *b.Archivo().LeerFicha(n);
+        QCOMPARE(QStringLiteral("%1/%2/%3").arg(f.Nivel()).arg(f.Ejercicio()).arg(f.Prueba()), queda);
+        QVERIFY(b.sesion.Apartados().Vacio());
+        QVERIFY(!QFile::exists(b.apartado));
+        QCOMPARE(b.escritorio.mensajes.size(), 1);  // only the step set aside was told
+    }
+
+    // A damaged file of steps set aside (a byte changed) is kept beside as it
+    // was and reported once with what to do; the steps that could be read
+    // are written.
+    void apartadoDanado() {
+        BancoSesion antes;
+        QVERIFY(antes.sesion.UsarApartado(antes.apartado));
+        const int ana = antes.Elegir(QStringLiteral("Ana"));
+        QVERIFY(!antes.GrabarSinDisco(CambioProgreso{2, 2, {}}));
+        const int luis = antes.Elegir(QStringLiteral("Luis"));
+        QVERIFY(!antes.GrabarSinDisco(CambioProgreso{3, 1, {}}));
+        QByteArray bytes = prueba::Leer(antes.apartado);
+        const qsizetype nivel = bytes.lastIndexOf("\"nivel\":3");
+        QVERIFY(nivel > 0);
+        bytes[nivel + 8] = '7';
+        prueba::Escribir(antes.apartado, bytes);
+
+        BancoRegistro despues;
+        for (const char* archivo : {"Lista.rnd", "Ultimo.dat", "Claves.rnd"}) despues.Escribir(archivo, antes.Leer(archivo));
+        const Resultado<void> r = despues.sesion.UsarApartado(antes.apartado);
+        QVERIFY(!r);
+        QVERIFY2(r.Error().contains(QStringLiteral("dañado")) && r.Error().contains(QStringLiteral("el progreso que")) &&
+                     r.Error().endsWith(QStringLiteral(". Avisa a tu profesor o profesora.")),
+                 qPrintable(r.Error()));
+        const QFileInfo info(antes.apartado);
+        const QStringList apartados = info.dir().entryList({info.fileName() + QStringLiteral(".danado-*")});
+        QCOMPARE(apartados.size(), 1);
+        QCOMPARE(prueba::Leer(info.dir().filePath(apartados[0])), bytes);
+        const auto progreso = [&](int n) {
+            const FichaAlumno f = *despues.Archivo().LeerFicha(n);
+            return QStringLiteral("%1/%2").arg(f.Nivel()).arg(f.Ejercicio());
+        };
+        QCOMPARE(progreso(ana), "2/2");
+        QCOMPARE(progreso(luis), "1/1");
+        QVERIFY(despues.sesion.Apartados().Vacio());
+        QVERIFY(!QFile::exists(antes.apartado));
+    }
+
+    // Two copies under one account set steps aside at once: neither loses
+    // the other's, and the next start writes both.
+    void apartadoDosCopias() {
+        BancoSesion una;
+        Sesion otra(una.escritorio, una.ctx.carpeta);
+        QVERIFY(una.sesion.UsarApartado(una.apartado));
+        QVERIFY(otra.UsarApartado(una.apartado));
+        const int ana = una.Elegir(QStringLiteral("Ana"));
+        const int luis = una.Elegir(QStringLiteral("Luis"));
+        const FichaAlumno fichaAna = *una.Archivo().LeerFicha(ana);
+        otra.Seleccionar(ana, &fichaAna);
+        QVERIFY(!una.GrabarSinDisco(CambioProgreso{3, 1, {}}));
+        FalloEscritura::Armar(1);
+        QVERIFY(!otra.GrabarProgreso(CambioProgreso{2, 2, {}}));
+        FalloEscritura::Desarmar();
+        QVERIFY(!una.GrabarSinDisco(CambioProgreso{3, 2, {}}));  // joined to its own step
+
+        Sesion siguiente(una.escritorio, una.ctx.carpeta);
+        QVERIFY(siguiente.UsarApartado(una.apartado));
+        QCOMPARE(una.Progreso(ana), "2/2");
+        QCOMPARE(una.Progreso(luis), "3/2");
+        QVERIFY(siguiente.Apartados().Vacio());
+    }
+
     // A step that could be kept neither in the student file nor in the file
     // of this account is counted as lost at the end of the run; one kept in
     // the file is not.
