@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <array>
+
 #include <unistd.h>
 
 namespace {
@@ -132,6 +135,17 @@ private:
     QList<Paso> pasos_;
 };
 
+
+// Whether `cambios` would leave the student of `actual` behind where the
+// record has them: the speed tests come after every level, a level after its
+// exercises. A record whose progress cannot be read is not judged.
+bool PorDetras(const FichaAlumno& actual, const CambioProgreso& cambios) {
+    const std::array<int, 3> ahora{actual.Prueba(), actual.Nivel(), actual.Ejercicio()};
+    if (std::any_of(ahora.cbegin(), ahora.cend(), [](int v) { return v < 0; })) return false;
+    const std::array<int, 3> paso{cambios.Prueba.value_or(ahora[0]), cambios.Nivel.value_or(ahora[1]),
+                                  cambios.Ejercicio.value_or(ahora[2])};
+    return paso < ahora;
+}
 
 // Whether a record read now still holds the student as read before (the
 // personal data, registration date included; progress may have moved on).
@@ -460,7 +474,7 @@ Resultado<void> ArchivoAlumnos::Borrar(int n, const FichaAlumno* leida) {
 }
 
 Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios,
-                                               std::chrono::milliseconds espera) {
+                                               std::chrono::milliseconds espera, bool soloAdelante) {
     if (!EnCurso(cambios.Nivel, 1, FichaAlumno::NivelMaximo) ||
         !EnCurso(cambios.Ejercicio, 1, FichaAlumno::EjercicioMaximo) ||
         !EnCurso(cambios.Prueba, 0, FichaAlumno::PruebaMaxima))
@@ -484,6 +498,7 @@ Resultado<void> ArchivoAlumnos::GrabarProgreso(int n, const FichaAlumno& selecci
                          .arg(n)
                          .arg(Nombre(RutaLista()))};
     FichaAlumno ficha = FichaAlumno::DesdeBytes(*actual);
+    if (soloAdelante && PorDetras(ficha, cambios)) return {};
     if (cambios.Nivel) ficha.FNivel = FichaAlumno::TextoProgreso(*cambios.Nivel);
     if (cambios.Ejercicio) ficha.FEjercicio = FichaAlumno::TextoProgreso(*cambios.Ejercicio);
     if (cambios.Prueba) ficha.FPrueba = FichaAlumno::TextoProgreso(*cambios.Prueba);

@@ -77,8 +77,12 @@ public:
     // write is refused when record n no longer holds that student.
     // `espera`: how long to wait for the folder's lock (a retry in the
     // background waits briefly). A failure that may pass is Reintentable.
+    // With `soloAdelante` (a step that waited while the student may have gone
+    // on at another machine) a step that would leave the student behind where
+    // the record now has them writes nothing and counts as done.
     Resultado<void> GrabarProgreso(int n, const FichaAlumno& seleccionada, const CambioProgreso& cambios,
-                                   std::chrono::milliseconds espera = CerrojoCarpeta::kEspera);
+                                   std::chrono::milliseconds espera = CerrojoCarpeta::kEspera,
+                                   bool soloAdelante = false);
     // True when the password opens record n. A failure when it cannot be
     // checked: no verifier for the record (Claves.rnd missing, damaged or out
     // of step) or a verifier this program would not have written. Finds the

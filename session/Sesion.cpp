@@ -6,9 +6,6 @@
 #include "session/Locucion.h"
 #include "sound/EsquemaSonidos.h"
 
-#include <algorithm>
-#include <array>
-
 Sesion::Sesion(Escritorio& escritorio, const QString& carpeta) : escritorio_(escritorio), carpeta_(carpeta) {
     reintento_.setInterval(kReintento);
     connect(&reintento_, &QTimer::timeout, this, [this] { GuardarApartados(); });
@@ -96,33 +93,13 @@ Resultado<void> Sesion::UsarApartado(const QString& ruta) {
     return cargado;
 }
 
-namespace {
-
-// Whether the record now shows its student further on in the course than the
-// step set aside would leave them (they went on at another machine
-// meanwhile). The speed tests come after every level; a record of another
-// student, or whose progress cannot be read, is left to GrabarProgreso.
-bool PorDelante(const FichaAlumno& actual, const CambioApartado& c) {
-    if (actual.Bytes().left(FichaAlumno::FinPersonales) != c.ficha.left(FichaAlumno::FinPersonales)) return false;
-    const std::array<int, 3> ahora{actual.Prueba(), actual.Nivel(), actual.Ejercicio()};
-    if (std::any_of(ahora.cbegin(), ahora.cend(), [](int v) { return v < 0; })) return false;
-    const std::array<int, 3> paso{c.cambios.Prueba.value_or(ahora[0]), c.cambios.Nivel.value_or(ahora[1]),
-                                  c.cambios.Ejercicio.value_or(ahora[2])};
-    return paso < ahora;
-}
-
-}  // namespace
-
 void Sesion::GuardarApartados(std::chrono::milliseconds espera) {
     const QList<CambioApartado> pendientes = apartado_.Pendientes();
     for (const CambioApartado& c : pendientes) {
-        // A step set aside only ever moves its student forward.
-        if (const auto actual = ArchivoAlumnos(carpeta_).LeerFicha(c.orden); actual && PorDelante(*actual, c)) {
-            (void)apartado_.Quitar(c.orden);
-            continue;
-        }
-        const Resultado<void> r =
-            ArchivoAlumnos(carpeta_).GrabarProgreso(c.orden, FichaAlumno::DesdeBytes(c.ficha), c.cambios, espera);
+        // A step set aside only ever moves its student forward: judged under
+        // the folder's lock, so another machine cannot move them on meanwhile.
+        const Resultado<void> r = ArchivoAlumnos(carpeta_).GrabarProgreso(c.orden, FichaAlumno::DesdeBytes(c.ficha),
+                                                                          c.cambios, espera, true);
         if (!r && r.Reintentable()) continue;
         (void)apartado_.Quitar(c.orden);
         if (!r)
