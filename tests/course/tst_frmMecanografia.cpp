@@ -341,7 +341,9 @@ private slots:
             QApplication::sendEvent(b.caja(), &mayus);  // held down: let go only in the menu
             QVERIFY(b.sesion.motor.Caras()[cara::kMayusIzq].marco || b.sesion.motor.Caras()[cara::kMayusDer].marco);
         }
-        Pulsar(b.caja(), Qt::Key(clave), QString(), Qt::KeyboardModifiers(mods));
+        // Only the press reaches the box: the open menu takes the keys that follow.
+        QKeyEvent menu(QEvent::KeyPress, Qt::Key(clave), Qt::KeyboardModifiers(mods));
+        QApplication::sendEvent(b.caja(), &menu);
         QVERIFY(p.mnuEmergente->isVisible());
         // The Shift faces are not left framed under the menu.
         QVERIFY(!b.sesion.motor.Caras()[cara::kMayusIzq].marco);
