@@ -41,6 +41,7 @@ frmLista& VentanasCurso::Lista() {
 }
 
 QWidget* VentanasCurso::Principal() { return &principal_; }
+QMenu* VentanasCurso::MenuTamano() { return principal_.mnuTamano; }
 
 void VentanasCurso::AbrirLista() {
     escala::Dialogo(&Lista());  // kept between openings: at the factor of now

@@ -21,6 +21,7 @@ public:
     void PonerLista(frmLista& lista) { lista_ = &lista; }
 
     QWidget* Principal() override;
+    QMenu* MenuTamano() override;
     void AbrirLista() override;
     void AbrirNuevo() override;
     void AbrirResultados() override;

@@ -9,6 +9,7 @@
 #include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/Accesible.h"
+#include "platform/Controles.h"
 #include "platform/Escala.h"
 #include "platform/Composicion.h"
 #include "platform/EscritorioQt.h"
@@ -174,6 +175,7 @@ int main(int argc, char* argv[]) {
         escala::PonerFactor(
             escala::Inicial(frmMecanografia::kTamano, pantalla->availableGeometry().size(), escala::Recordado()));
     escala::VigilarDialogos();
+    EnterPulsaBoton();
     frmMecanografia principal(contexto);
     VentanasCurso ventanas(contexto, principal);
     contexto.ventanas = &ventanas;

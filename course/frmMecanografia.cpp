@@ -6,6 +6,7 @@
 #include "help/TemasAyuda.h"
 #include "platform/Accesible.h"
 #include "platform/Contexto.h"
+#include "platform/Controles.h"
 #include "platform/Escala.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -265,6 +266,8 @@ bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
     mayusculasTecla_ = ctx_.escritorio.MayusculasEnTecla(evento);
     if (evento.modifiers() & Qt::ControlModifier && TeclaTamano(evento)) return false;
     if (FiltroTecleo::EsTeclaMenu(evento)) {  // the menu's commands by keyboard; never a keystroke
+        // The Shift of Shift+F10 is let go in the menu: its faces are let go now.
+        SoltarTecla();
         FiltroTecleo::AbrirMenu(mnuEmergente, txtTexto);
         return false;
     }
@@ -287,7 +290,9 @@ bool frmMecanografia::TeclaAbajo(const QKeyEvent& evento) {
     const MotorTeclas::Bajada bajada = s_.motor.Pulsar(tecla, estado);
     if (bajada.sonar) s_.SubrutinaSonidos();
     if (bajada.finDeEjercicio) {
-        Mostrar();
+        // The Enter that ends the exercise is let go in the examiner's
+        // window: its face is let go now, not left framed under it.
+        SoltarTecla();
         FinDeEjercicio();
         return false;
     }
@@ -557,16 +562,11 @@ void frmMecanografia::MarcarModoSonido(int modo) {
 // ---- Zoom -------------------------------------------------------------------
 
 // Ctrl++, Ctrl+- and Ctrl+0 change the zoom; they are never typed keys.
-// Alt Gr (Control + Alt on some desktops) types characters, so it is left alone.
 bool frmMecanografia::TeclaTamano(const QKeyEvent& evento) {
-    if (evento.modifiers() & (Qt::AltModifier | Qt::GroupSwitchModifier)) return false;
-    switch (evento.key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: ElegirTamano(escala::Vecino(escala::Factor(), +1)); return true;
-    case Qt::Key_Minus: ElegirTamano(escala::Vecino(escala::Factor(), -1)); return true;
-    case Qt::Key_0: ElegirTamano(100); return true;
-    default: return false;
-    }
+    const int paso = PasoDeTecla(evento);
+    if (paso == 0) return false;
+    ElegirTamano(paso);
+    return true;
 }
 
 // A step larger than the screen would cut the window: the largest that fits

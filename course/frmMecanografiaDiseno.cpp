@@ -202,14 +202,7 @@ void frmMecanografia::crearMenus() {
     mnuSeparacion1 = mnuEmergente->addSeparator();
     // The window size first, so that the course's own entries keep their
     // places counted from the end ("Salir", "Acerca de...", ...).
-    mnuTamano = mnuEmergente->addMenu(QStringLiteral("Tamaño"));
-    auto* pasos = new QActionGroup(mnuTamano);
-    for (int paso : escala::kPasos) {
-        QAction* a = mnuTamano->addAction(QStringLiteral("%1 %").arg(paso));
-        a->setCheckable(true);
-        a->setData(paso);
-        pasos->addAction(a);
-    }
+    mnuTamano = MenuTamano(mnuEmergente);
     mnuSeparacion8 = mnuEmergente->addSeparator();
     mnuEmpezardenuevo = mnuEmergente->addAction(QStringLiteral("Empezar de nuevo (F4)"));
     mnuSeparacion2 = mnuEmergente->addSeparator();

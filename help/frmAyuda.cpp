@@ -8,9 +8,12 @@
 #include "platform/Estilo.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTabBar>
+#include <algorithm>
 
 namespace {
 
@@ -80,6 +83,12 @@ TextoNumerado::TextoNumerado(const QStringList& parrafos, QWidget* padre) : QScr
     setWidget(hoja);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // In the Tab order so that the keys scroll it; a screen reader reads the
+    // whole text, numbers included, as the pane's description.
+    setFocusPolicy(Qt::TabFocus);
+    QStringList numerados;
+    for (int i = 0; i < parrafos.size(); ++i) numerados << QStringLiteral("%1. %2").arg(i + 1).arg(parrafos[i]);
+    setAccessibleDescription(numerados.join(QLatin1Char('\n')));
 }
 
 frmAyuda::frmAyuda(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
@@ -87,13 +96,18 @@ frmAyuda::frmAyuda(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(co
     Cargar();
 }
 
-QTextBrowser* frmAyuda::Texto(QWidget* pagina, const QStringList& parrafos, const char* nombre) {
+QTextBrowser* frmAyuda::Texto(QWidget* pagina, const QStringList& parrafos, const char* nombre,
+                              const QString& titulo) {
     auto* t = new QTextBrowser(pagina);
     t->setObjectName(QString::fromLatin1(nombre));
+    t->setAccessibleName(titulo);
     t->setFont(FuenteTexto());
     t->setHtml(Html(parrafos));
     t->setOpenLinks(false);
-    t->setFocusPolicy(Qt::NoFocus);
+    // Read-only and in the Tab order: the keys scroll a text longer than its
+    // box, and a screen reader reads it (a click leaves the focus alone).
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::TabFocus);
     return t;
 }
 
@@ -109,34 +123,44 @@ void frmAyuda::crearControles() {
     sstAyuda = new QTabWidget(this);
     sstAyuda->setGeometry(12, 12, 472, 548);
     sstAyuda->setFont(FuenteSans(10));
+    sstAyuda->tabBar()->setAccessibleName(QStringLiteral("Páginas de la ayuda"));
     auto* introduccion = new QWidget;
     auto* teclado = new QWidget;
     auto* indice = new QWidget;
-    sstAyuda->addTab(introduccion, QStringLiteral("Introducción"));
-    sstAyuda->addTab(teclado, QStringLiteral("Teclado"));
-    sstAyuda->addTab(indice, QStringLiteral("Índice"));
+    for (auto [pagina, nombre] : {std::pair{introduccion, QStringLiteral("Introducción")},
+                                  std::pair{teclado, QStringLiteral("Teclado")}, std::pair{indice, QStringLiteral("Índice")}}) {
+        pagina->setAccessibleName(nombre);
+        sstAyuda->addTab(pagina, nombre);
+    }
     const QRect zonaTexto(8, 52, 450, 460);
 
-    // "Introducción": three clickable headings over their texts.
+    // "Introducción": three clickable headings over their texts. By keys
+    // they work as tabs: Tab reaches the one chosen (the framed one), Left
+    // and Right (Home, End) choose another, Enter and Space choose it too.
     auto encabezado = [&](const QString& texto, int x) {
         auto* l = new QLabel(texto, introduccion);
         l->setGeometry(x, 10, 140, 30);
         l->setAlignment(Qt::AlignCenter);
         l->setFont(FuenteSans(11, false));
         l->setCursor(Qt::PointingHandCursor);
+        l->setAccessibleName(texto);
+        l->setAccessibleDescription(QStringLiteral("Apartado de la introducción: flechas izquierda y derecha para "
+                                                   "cambiar de apartado, tabulador para leerlo."));
         l->installEventFilter(this);
         return l;
     };
     lblPreambulo = encabezado(QStringLiteral("Preámbulo"), 8);
     lblConsejos = encabezado(QStringLiteral("Consejos"), 163);
     lblNormas = encabezado(QStringLiteral("Normas"), 318);
-    txtPreambulo = Texto(introduccion, TextosAyuda::Preambulo(), "txtPreambulo");
+    txtPreambulo = Texto(introduccion, TextosAyuda::Preambulo(), "txtPreambulo", QStringLiteral("Preámbulo"));
     txtPreambulo->setGeometry(zonaTexto);
     txtConsejos = new TextoNumerado(TextosAyuda::Consejos(), introduccion);
     txtConsejos->setObjectName(QStringLiteral("txtConsejos"));
+    txtConsejos->setAccessibleName(QStringLiteral("Consejos"));
     txtConsejos->setGeometry(zonaTexto);
     txtNormas = new TextoNumerado(TextosAyuda::Normas(), introduccion);
     txtNormas->setObjectName(QStringLiteral("txtNormas"));
+    txtNormas->setAccessibleName(QStringLiteral("Normas"));
     txtNormas->setGeometry(zonaTexto);
 
     // "Teclado": the finger list over the finger texts.
@@ -147,7 +171,8 @@ void frmAyuda::crearControles() {
                                               "txtCorazon", "txtIndice", "txtPulgar"};
     for (int i = 0; i < TextosAyuda::kDedos; ++i) {
         lstListaTeclas->addItem(TextosAyuda::EntradaDedo(i));
-        txtDedo[static_cast<std::size_t>(i)] = Texto(teclado, TextosAyuda::Dedo(i), nombresDedo[i]);
+        txtDedo[static_cast<std::size_t>(i)] = Texto(teclado, TextosAyuda::Dedo(i), nombresDedo[i],
+                                                      TextosAyuda::EntradaDedo(i));
         txtDedo[static_cast<std::size_t>(i)]->setGeometry(8, 152, 450, 360);
         txtDedo[static_cast<std::size_t>(i)]->hide();
     }
@@ -167,7 +192,7 @@ void frmAyuda::crearControles() {
     for (int t = 0; t <= tema::Ultimo; ++t) {
         lstIndice->addItem(TextosAyuda::EntradaTema(t));
         if (t == 0) continue;
-        auto* texto = Texto(indice, TextosAyuda::Tema(t), nombresTema[t]);
+        auto* texto = Texto(indice, TextosAyuda::Tema(t), nombresTema[t], TextosAyuda::EntradaTema(t));
         texto->setGeometry(8, 232, 450, 280);
         texto->hide();
         txtTema[static_cast<std::size_t>(t)] = texto;
@@ -238,6 +263,9 @@ void frmAyuda::SeleccionarEncabezado(QLabel* encabezado) {
         f.setBold(elegido);
         l->setFont(f);
         l->setFrameStyle(elegido ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        const bool conFoco = l->hasFocus();
+        l->setFocusPolicy(elegido ? Qt::TabFocus : Qt::NoFocus);
+        if (conFoco && !elegido) encabezado->setFocus(Qt::TabFocusReason);
         texto->setVisible(elegido);
     }
     OcultarImagenes();
@@ -305,6 +333,27 @@ bool frmAyuda::eventFilter(QObject* objeto, QEvent* evento) {
                 SeleccionarEncabezado(l);
                 return true;
             }
+    if (evento->type() == QEvent::KeyPress) {
+        QLabel* const encabezados[] = {lblPreambulo, lblConsejos, lblNormas};
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        for (int i = 0; i < 3; ++i) {
+            if (objeto != encabezados[i]) continue;
+            int elegido = -1;
+            switch (tecla->key()) {
+            case Qt::Key_Left: elegido = std::max(0, i - 1); break;
+            case Qt::Key_Right: elegido = std::min(2, i + 1); break;
+            case Qt::Key_Home: elegido = 0; break;
+            case Qt::Key_End: elegido = 2; break;
+            case Qt::Key_Space:
+            case Qt::Key_Return:
+            case Qt::Key_Enter: elegido = i; break;
+            default: break;
+            }
+            if (elegido < 0 || tecla->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
+            SeleccionarEncabezado(encabezados[elegido]);
+            return true;
+        }
+    }
     return QDialog::eventFilter(objeto, evento);
 }
 

@@ -67,7 +67,7 @@ private:
     void OcultarImagenes();
     void OcultarTemas();
     void MostrarImagen(int n);
-    QTextBrowser* Texto(QWidget* pagina, const QStringList& parrafos, const char* nombre);
+    QTextBrowser* Texto(QWidget* pagina, const QStringList& parrafos, const char* nombre, const QString& titulo);
 
     Contexto& ctx_;
 };

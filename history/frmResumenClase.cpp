@@ -45,6 +45,7 @@ void frmResumenClase::crearControles() {
     grdResumen->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdResumen->setAlternatingRowColors(true);
     grdResumen->setWordWrap(false);
+    grdResumen->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move in it
     grdResumen->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grdResumen->horizontalHeader()->setFont(FuenteSans(8));
     grdResumen->setFont(FuenteSans(9, false));

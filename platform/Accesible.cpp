@@ -150,6 +150,13 @@ public:
             if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
         return nullptr;
     }
+    // With the strip focused, the chosen tab is what has the focus: a
+    // screen reader says its name as the strip is reached.
+    QAccessibleInterface* focusChild() const override {
+        if (!Tabs()->hasFocus()) return nullptr;
+        const int i = int(Visibles().indexOf(Tabs()->currentIndex()));
+        return i < 0 ? nullptr : child(i);
+    }
 
 private:
     QTabBar* Tabs() const { return static_cast<QTabBar*>(widget()); }

@@ -1,8 +1,15 @@
 #include "platform/Controles.h"
 
+#include "platform/Escala.h"
 #include "platform/Estilo.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QGlyphRun>
 #include <QPainter>
 #include <algorithm>
@@ -101,4 +108,54 @@ QTabBar* BarraDeFichas(QWidget* padre, QRect r, const QStringList& fichas) {
     barra->setTabTextColor(reposo, Qt::transparent);
     barra->setCurrentIndex(reposo);
     return barra;
+}
+
+namespace {
+
+class FiltroEnterBoton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::KeyPress) return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
+        if (tecla->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
+        auto* boton = qobject_cast<QPushButton*>(objeto);
+        if (!boton || !boton->hasFocus() || !boton->isVisible()) return false;
+        if (boton->isEnabled()) boton->click();
+        return true;  // a disabled button with the focus does not pass Enter on either
+    }
+};
+
+}  // namespace
+
+void EnterPulsaBoton() {
+    static QPointer<FiltroEnterBoton> filtro;
+    if (filtro || !qApp) return;
+    filtro = new FiltroEnterBoton(qApp);
+    qApp->installEventFilter(filtro);
+}
+
+QMenu* MenuTamano(QMenu* emergente) {
+    QMenu* tamano = emergente->addMenu(QStringLiteral("Tamaño"));
+    auto* pasos = new QActionGroup(tamano);
+    for (int paso : escala::kPasos) {
+        QAction* a = tamano->addAction(QStringLiteral("%1 %").arg(paso));
+        a->setCheckable(true);
+        a->setData(paso);
+        pasos->addAction(a);
+    }
+    return tamano;
+}
+
+int PasoDeTecla(const QKeyEvent& evento) {
+    if (!(evento.modifiers() & Qt::ControlModifier) || evento.modifiers() & (Qt::AltModifier | Qt::GroupSwitchModifier))
+        return 0;
+    switch (evento.key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return escala::Vecino(escala::Factor(), +1);
+    case Qt::Key_Minus: return escala::Vecino(escala::Factor(), -1);
+    case Qt::Key_0: return 100;
+    default: return 0;
+    }
 }

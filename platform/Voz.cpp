@@ -1,6 +1,7 @@
 #include "platform/Voz.h"
 
 #include <QLocale>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QTextToSpeech>
 
@@ -47,17 +48,28 @@ private:
     QTextToSpeech* habla_ = nullptr;
 };
 
-Voz::Voz(const QString& motor) : habla_(new HablaEnHilo(motor)) {
-    hilo_.setObjectName(QStringLiteral("Voz"));
-    habla_->moveToThread(&hilo_);
-    QObject::connect(&hilo_, &QThread::finished, habla_, &QObject::deleteLater);
-    hilo_.start(QThread::LowPriority);
+Voz::Voz(const QString& motor) : hilo_(new QThread), habla_(new HablaEnHilo(motor)) {
+    hilo_->setObjectName(QStringLiteral("Voz"));
+    habla_->moveToThread(hilo_);
+    QObject::connect(hilo_, &QThread::finished, habla_, &QObject::deleteLater);
+    hilo_->start(QThread::LowPriority);
 }
 
+// speech-dispatcher's client library blocks in a socket read until the
+// service replies, and such a read cannot be cut short from outside safely
+// (cancelling the thread would leave the library's lock held). So leaving
+// waits a moment for the thread and, when the service has not answered,
+// leaves the thread and its objects behind: it sleeps in that read, touches
+// nothing of ours, and ends with the process.
 Voz::~Voz() {
     QMetaObject::invokeMethod(habla_, [h = habla_] { h->Callar(); }, Qt::QueuedConnection);
-    hilo_.quit();
-    hilo_.wait();
+    hilo_->quit();
+    if (hilo_->wait(QDeadlineTimer(kEsperaSalidaMs))) {
+        delete hilo_;
+        return;
+    }
+    qWarning("El servicio de voz no responde: se sale sin esperarlo.");
+    QObject::disconnect(hilo_, nullptr, nullptr, nullptr);
 }
 
 void Voz::Decir(const QString& texto, bool aContinuacion) {

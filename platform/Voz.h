@@ -24,7 +24,13 @@ public:
     void Decir(const QString& texto, bool aContinuacion);
     void Callar();
 
+    // How long leaving waits for the voice's thread to finish.
+    static constexpr int kEsperaSalidaMs = 1'000;
+
 private:
-    QThread hilo_;
+    // A service that does not answer holds the thread inside a call that
+    // cannot be interrupted; leaving then abandons the thread (and leaks it)
+    // rather than wait for it: see ~Voz.
+    QThread* hilo_;
     HablaEnHilo* habla_;  // lives in hilo_, deleted there
 };

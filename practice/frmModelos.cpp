@@ -78,6 +78,10 @@ void frmModelos::crearControles() {
     lblPorcenComple = rotulo(QStringLiteral("5%"), RectTw(10920, 4860, 2400, 360));
     vsbPorcenerrorcomple = barra(RectTw(13800, 4320, 300, 1200), Limites::MinimoPorcentaje, Limites::MaximoPorcentaje,
                                  Limites::PorcentajeInicial);
+    vsbTiempocomple->Describir(QStringLiteral("Tiempo"),
+        [](int v) { return Limites::TextoMinutos(v).trimmed(); });
+    vsbPorcenerrorcomple->Describir(QStringLiteral("Porcentaje de error"),
+        [](int v) { return QString::number(v) + QLatin1Char('%'); });
     for (QLabel* l : {lblTiemComple, lblPorcenComple}) {
         l->setFont(FuenteSans(12));
         Colores(l, QPalette::Window, kNaranjaClaro, QPalette::WindowText, kAzulOscuro);
@@ -137,14 +141,15 @@ void frmModelos::SeleccionCambiada(int lista) {
 void frmModelos::CambioTiempo(int minutos) {
     Limites::PonerTiempo(ctx_.sesion, minutos);
     lblTiemComple->setText(Limites::TextoMinutos(minutos));
-    cmdCopiar->setFocus();
+    // A bar reached by Tab keeps the focus for its arrow keys.
+    if (!vsbTiempocomple->hasFocus()) cmdCopiar->setFocus();
 }
 
 void frmModelos::CambioPorcentaje(int porcentaje) {
     Sesion& p = ctx_.sesion;
     p.porcenmax = porcentaje + 1;
     lblPorcenComple->setText(ConSigno(p.porcenmax - 1) + QLatin1Char('%'));
-    cmdCopiar->setFocus();
+    if (!vsbPorcenerrorcomple->hasFocus()) cmdCopiar->setFocus();
 }
 
 void frmModelos::Copiar() {

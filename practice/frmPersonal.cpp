@@ -81,6 +81,10 @@ void frmPersonal::crearControles() {
     lblPorcenPerso = rotulo(QStringLiteral("5%"), RectTw(3480, 1890, 2280, 360), 12);
     vsbPorcenerrorper = barra(RectTw(7020, 1500, 300, 900), Limites::MinimoPorcentaje, Limites::MaximoPorcentaje,
                               Limites::PorcentajeInicial);
+    vsbTiempoper->Describir(QStringLiteral("Tiempo máximo"),
+        [](int v) { return Limites::TextoMinutos(v).trimmed(); });
+    vsbPorcenerrorper->Describir(QStringLiteral("Porcentaje máximo de error"),
+        [](int v) { return QString::number(v) + QLatin1Char('%'); });
     for (QLabel* l : {lblTiemPerso, lblPorcenPerso})
         Colores(l, QPalette::Window, kAmarilloClaro, QPalette::WindowText, kAzulOscuro);
 
@@ -181,6 +185,19 @@ bool frmPersonal::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla->key() == Qt::Key_F1) {
             ayuda::DesdeF1(ctx_, this, tema::Personalizado, {this, ctx_.ventanas->Principal()});
             return true;
+        }
+        // In the list view, Enter on a line inserts it and Escape goes back
+        // to the entry view, keeping what the box holds, as CERRAR does.
+        if (lstArchivados->isVisible()) {
+            if (objeto == lstArchivados && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                !(tecla->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+                Insertar();
+                return true;
+            }
+            if (tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier) {
+                Cerrar();
+                return true;
+            }
         }
         // Every key weighs the guard, so switching Caps Lock off lifts it at
         // once; a key that would change the box is refused while it is on.
@@ -339,14 +356,15 @@ void frmPersonal::Copiar() {
 void frmPersonal::CambioTiempo(int minutos) {
     Limites::PonerTiempo(ctx_.sesion, minutos);
     lblTiemPerso->setText(Limites::TextoMinutos(minutos));
-    txtPersonal->setFocus();
+    // A bar reached by Tab keeps the focus for its arrow keys.
+    if (!vsbTiempoper->hasFocus()) txtPersonal->setFocus();
 }
 
 void frmPersonal::CambioPorcentaje(int porcentaje) {
     Sesion& p = ctx_.sesion;
     p.porcenmax = porcentaje + 1;
     lblPorcenPerso->setText(ConSigno(p.porcenmax - 1) + QLatin1Char('%'));
-    txtPersonal->setFocus();
+    if (!vsbPorcenerrorper->hasFocus()) txtPersonal->setFocus();
 }
 
 void frmPersonal::done(int resultado) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QMenu;
 class QWidget;
 class VentanaPruebas;
 
@@ -14,6 +15,9 @@ public:
     // The main window: the parent of what it opens, and of messages told
     // when no other window is open.
     virtual QWidget* Principal() = 0;
+    // The main window's "Tamaño" menu: the speed-test window shows the same
+    // one, so a size chosen there is the main window's choice.
+    virtual QMenu* MenuTamano() = 0;
 
     virtual void AbrirLista() = 0;       // "Lista de alumnos", the login
     virtual void AbrirNuevo() = 0;       // "Nuevo alumno"

@@ -138,7 +138,12 @@ bool frmOtraPrueba::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::Enter) Pintar(i, kVerdeOscuro);
         if (evento->type() == QEvent::FocusIn) {
             const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-            if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason) Seleccionar(i);
+            if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason) {
+                // The highlight follows the keyboard's choice, as it follows the mouse.
+                Seleccionar(i);
+                ColoresDeGrupo();
+                Pintar(i, kVerdeOscuro);
+            }
         }
         break;
     }
@@ -147,7 +152,9 @@ bool frmOtraPrueba::eventFilter(QObject* objeto, QEvent* evento) {
 
 // Over the background every button takes its group's colour back; the first
 // group takes the system's window colour.
-void frmOtraPrueba::mouseMoveEvent(QMouseEvent*) {
+void frmOtraPrueba::mouseMoveEvent(QMouseEvent*) { ColoresDeGrupo(); }
+
+void frmOtraPrueba::ColoresDeGrupo() {
     for (int i = 1; i <= Contenido::kPruebas; ++i)
         Pintar(i, i <= 4 ? QApplication::palette().color(QPalette::Window) : ColorGrupo(i));
 }

@@ -35,6 +35,7 @@ protected:
 private:
     void Seleccionar(int prueba);
     void Pintar(int prueba, const QColor& color);
+    void ColoresDeGrupo();  // every button in its group's colour, none highlighted
     void Aceptar();
     void Ayuda();
 

@@ -247,10 +247,19 @@ void frmPruebas::crearMenus() {
     mnuEmergenteP = new QMenu(this);
     mnuAceptar = mnuEmergenteP->addAction(QStringLiteral("OPCIONES"));
     mnuSeparacion1 = mnuEmergenteP->addSeparator();
+    // The main window's own "Tamaño": one choice of size for the whole course.
+    if (QMenu* tamano = ctx_.ventanas ? ctx_.ventanas->MenuTamano() : nullptr) {
+        mnuEmergenteP->addMenu(tamano);
+        mnuSeparacionTamano = mnuEmergenteP->addSeparator();
+    }
     mnuComenzarlaprueba = mnuEmergenteP->addAction(QStringLiteral("Siguiente prueba (F3)"));
     mnuSeparacion1a = mnuEmergenteP->addSeparator();
     mnuEmpezardenuevo = mnuEmergenteP->addAction(QStringLiteral("Empezar de nuevo (F4)"));
     mnuSeparacion2 = mnuEmergenteP->addSeparator();
+    // The pages, as the arrows turn them.
+    mnuPaginaSiguiente = mnuEmergenteP->addAction(QStringLiteral("Página siguiente (AvPág)"));
+    mnuPaginaAnterior = mnuEmergenteP->addAction(QStringLiteral("Página anterior (RePág)"));
+    mnuSeparacionPagina = mnuEmergenteP->addSeparator();
     mnuSonidos = mnuEmergenteP->addMenu(QStringLiteral("Sonidos"));
     auto modo = [&](QAction*& a, int valor) {
         a = mnuSonidos->addAction(EsquemaSonidos::TextosModos().at(valor));
@@ -286,6 +295,14 @@ void frmPruebas::conectar() {
     connect(tmrTiempoP, &QTimer::timeout, this, &frmPruebas::Tick);
     connect(mnuComenzarlaprueba, &QAction::triggered, this, &frmPruebas::SiguientePrueba);
     connect(mnuEmpezardenuevo, &QAction::triggered, this, &frmPruebas::EmpezarDeNuevo);
+    connect(mnuPaginaSiguiente, &QAction::triggered, this, [this] { PasarPagina(true); });
+    connect(mnuPaginaAnterior, &QAction::triggered, this, [this] { PasarPagina(false); });
+    // A size chosen in the menu is applied by the main window; this window
+    // is laid out again at it.
+    if (QMenu* tamano = ctx_.ventanas ? ctx_.ventanas->MenuTamano() : nullptr)
+        connect(tamano, &QMenu::triggered, this, [this] {
+            if (isVisible()) escala::Dialogo(this);
+        });
     connect(mnuSonidosdisponibles, &QAction::triggered, this, [this] { ctx_.ventanas->AbrirSonidos(this); });
     mnuConvoz->setChecked(Principal().Voz());
     connect(mnuConvoz, &QAction::triggered, this, [this](bool conVoz) { Principal().ElegirVoz(conVoz); });
@@ -464,6 +481,24 @@ void frmPruebas::Hojear(int pagina) {
     }
 }
 
+// The arrow ">>" (forwards) or "<<": the next or previous of the three
+// pages, going round; the arrow used is framed.
+void frmPruebas::PasarPagina(bool adelante) {
+    (adelante ? lblFlechaDe : lblFlechaIz)->setFrameShape(QFrame::Box);
+    (adelante ? lblFlechaIz : lblFlechaDe)->setFrameShape(QFrame::NoFrame);
+    Hojear(adelante ? NumPagina % 3 + 1 : (NumPagina + 1) % 3 + 1);
+}
+
+// A size asked for by Ctrl++, Ctrl+- or Ctrl+0: the main window's own
+// entry of "Tamaño" is run, as a click on it would, and this window follows.
+void frmPruebas::ElegirTamano(int paso) {
+    QMenu* tamano = ctx_.ventanas ? ctx_.ventanas->MenuTamano() : nullptr;
+    if (!tamano) return;
+    for (QAction* a : tamano->actions())
+        if (a->data().toInt() == paso) a->trigger();
+    escala::Dialogo(this);
+}
+
 void frmPruebas::MostrarPrimeraPagina() {
     VaciarErrorEnCurso();
     Fondo(lblNumLinea[kLineasPrueba], kNaranjaClaro, Qt::black);
@@ -492,10 +527,7 @@ bool frmPruebas::eventFilter(QObject* objeto, QEvent* evento) {
         auto* raton = static_cast<QMouseEvent*>(evento);
         if (objeto == lblFlechaDe || objeto == lblFlechaIz) {
             if (raton->button() != Qt::LeftButton) return true;
-            const bool adelante = objeto == lblFlechaDe;
-            (adelante ? lblFlechaDe : lblFlechaIz)->setFrameShape(QFrame::Box);
-            (adelante ? lblFlechaIz : lblFlechaDe)->setFrameShape(QFrame::NoFrame);
-            Hojear(adelante ? NumPagina % 3 + 1 : (NumPagina + 1) % 3 + 1);
+            PasarPagina(objeto == lblFlechaDe);
             return true;
         }
         if (caja || qobject_cast<QLabel*>(objeto)) {
@@ -528,8 +560,14 @@ bool frmPruebas::TeclaAbajo(const QKeyEvent& tecla) {
         FiltroTecleo::AbrirMenu(mnuEmergenteP, txtComposicion[1]);
         return false;
     }
+    if (const int paso = PasoDeTecla(tecla)) {  // the zoom keys; never a keystroke
+        ElegirTamano(paso);
+        return false;
+    }
     ctx_.escritorio.VaciarPortapapeles();
     switch (tecla.key()) {
+    case Qt::Key_PageDown: PasarPagina(true); return false;  // as the arrows do
+    case Qt::Key_PageUp: PasarPagina(false); return false;
     case Qt::Key_F5:  // the rest of the line, said on request
         Principal().anuncios.Decir(Anuncios::Clase::Resto, RestoDeLinea(motor_, pulsacionesP));
         return false;

@@ -67,6 +67,8 @@ public:
 
     // Commands.
     void Hojear(int pagina);       // show a page (the arrows)
+    void PasarPagina(bool adelante);  // ">>" or "<<", by click, PgDn/PgUp or the menu
+    void ElegirTamano(int paso);      // Ctrl++, Ctrl+-, Ctrl+0
     void EmpezarDeNuevo();         // F4
     void SiguientePrueba();        // F3
     void Tick();                   // tmrTiempoP, every 100 ms
@@ -105,6 +107,8 @@ public:
             *mnuSeparacion1a = nullptr, *mnuEmpezardenuevo = nullptr, *mnuSeparacion2 = nullptr,
             *mnuSeparacion3 = nullptr, *mnuVolver = nullptr, *mnuSeparacion4 = nullptr, *mnuOtraprueba = nullptr,
             *mnuSeparacion5 = nullptr, *mnuAyuda = nullptr, *mnuSeparacion6 = nullptr, *mnuAcercade = nullptr;
+    QAction *mnuSeparacionTamano = nullptr;  // after the main window's "Tamaño", shown here too
+    QAction *mnuPaginaSiguiente = nullptr, *mnuPaginaAnterior = nullptr, *mnuSeparacionPagina = nullptr;
     QMenu* mnuSonidos = nullptr;
     QAction *mnuContodossonidos = nullptr, *mnuSinsonidoerror = nullptr, *mnuSinsonidotecla = nullptr,
             *mnuSinsonidos = nullptr, *mnuSeparason = nullptr, *mnuSonidosdisponibles = nullptr;

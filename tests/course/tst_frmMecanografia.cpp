@@ -1,4 +1,5 @@
 #include "examiner/frmResultados.h"
+#include "course/CarasTeclado.h"
 #include "help/TemasAyuda.h"
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
@@ -335,9 +336,18 @@ private slots:
         b.Empezar(kLinea);
         auto& p = b.principal;
         Escribir(b.caja(), QStringLiteral("as"));
-        if (mods & Qt::ShiftModifier) Pulsar(b.caja(), Qt::Key_Shift, QString(), Qt::ShiftModifier);
-        Pulsar(b.caja(), Qt::Key(clave), QString(), Qt::KeyboardModifiers(mods));
+        if (mods & Qt::ShiftModifier) {
+            QKeyEvent mayus(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            QApplication::sendEvent(b.caja(), &mayus);  // held down: let go only in the menu
+            QVERIFY(b.sesion.motor.Caras()[cara::kMayusIzq].marco || b.sesion.motor.Caras()[cara::kMayusDer].marco);
+        }
+        // Only the press reaches the box: the open menu takes the keys that follow.
+        QKeyEvent menu(QEvent::KeyPress, Qt::Key(clave), Qt::KeyboardModifiers(mods));
+        QApplication::sendEvent(b.caja(), &menu);
         QVERIFY(p.mnuEmergente->isVisible());
+        // The Shift faces are not left framed under the menu.
+        QVERIFY(!b.sesion.motor.Caras()[cara::kMayusIzq].marco);
+        QVERIFY(!b.sesion.motor.Caras()[cara::kMayusDer].marco);
         QVERIFY(p.txtTexto->rect().contains(p.txtTexto->mapFromGlobal(p.mnuEmergente->pos())));
         QCOMPARE(b.sesion.pulsatotal, 2);
         QCOMPARE(b.sesion.errores, 0);
@@ -467,6 +477,9 @@ private slots:
             QVERIFY(!p.tmrTiempo->isActive());
             QVERIFY(b.sesion.CajaBloqueada());
             QCOMPARE(b.sesion.sonido, 3);  // no return sound on the ninth line
+            // The Enter that ended it is let go in the examiner: its face is not left framed.
+            QVERIFY(!b.sesion.motor.Caras()[cara::kEnter].marco);
+            QVERIFY(!b.sesion.motor.Caras()[cara::kEnterBajo].marco);
             teclado::Escribir(p.txtTexto, QStringLiteral("a"));  // keys go nowhere meanwhile
             QCOMPARE(b.sesion.pulsatotal, 9 * 56);
             QCOMPARE(r.Label7->text(), " 504 pulsaciones");

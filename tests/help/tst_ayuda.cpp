@@ -6,6 +6,7 @@
 #include "help/frmAyuda.h"
 #include "history/frmProgresos.h"
 #include "history/frmResumenClase.h"
+#include "platform/Accesible.h"
 #include "platform/Estilo.h"
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
@@ -18,6 +19,8 @@
 #include "speedtest/frmRequisitos.h"
 #include "tests/support/BancoRegistro.h"
 
+#include <QAccessible>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QtTest>
 #include <functional>
@@ -181,6 +184,66 @@ private slots:
         QCOMPARE(v.imagen, 1);
         QVERIFY(b.ayuda.lblPreambulo->font().bold());
         QCOMPARE(b.ayuda.lblPreambulo->frameShape(), QFrame::Box);
+    }
+
+    // By keys alone: Tab reaches the chosen heading, the arrows choose
+    // another, Tab goes on into its text, whose end the keys scroll to; a
+    // screen reader finds the texts' names and the whole numbered text.
+    void porTeclado() {
+        accesible::Instalar();
+        BancoAyuda b;
+        auto& a = b.ayuda;
+        a.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&a));
+        QTabBar* fichas = a.sstAyuda->tabBar();
+        fichas->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* barra = QAccessible::queryAccessibleInterface(fichas);
+        QVERIFY(barra && barra->focusChild());
+        QCOMPARE(barra->focusChild()->text(QAccessible::Name), QStringLiteral("Introducción"));
+        QTest::keyClick(fichas, Qt::Key_Tab);
+        QVERIFY(a.lblPreambulo->hasFocus());
+        QTest::keyClick(a.lblPreambulo, Qt::Key_Right);
+        QCOMPARE(Mirar(a).textos, QStringList{"txtConsejos"});
+        QCOMPARE(Mirar(a).imagen, 2);
+        QVERIFY(a.lblConsejos->hasFocus());
+        QTest::keyClick(a.lblConsejos, Qt::Key_End);
+        QCOMPARE(Mirar(a).textos, QStringList{"txtNormas"});
+        QVERIFY(a.lblNormas->hasFocus());
+        QTest::keyClick(a.lblNormas, Qt::Key_Left);
+        QCOMPARE(Mirar(a).textos, QStringList{"txtConsejos"});
+        QVERIFY(a.lblConsejos->font().bold());
+        QTest::keyClick(a.lblConsejos, Qt::Key_Tab);
+        QVERIFY(a.txtConsejos->hasFocus());
+        const QString consejos = QAccessible::queryAccessibleInterface(a.txtConsejos)->text(QAccessible::Description);
+        QVERIFY(consejos.startsWith(QStringLiteral("1. ") + TextosAyuda::Consejos().first()));
+        // Back to the headings, Shift+Tab lands on the chosen one only.
+        QTest::keyClick(a.txtConsejos, Qt::Key_Backtab);
+        QVERIFY(a.lblConsejos->hasFocus());
+        QTest::keyClick(a.lblConsejos, Qt::Key_Home);
+        QTest::keyClick(a.lblPreambulo, Qt::Key_Tab);
+        QVERIFY(a.txtPreambulo->hasFocus());
+        QCOMPARE(QAccessible::queryAccessibleInterface(a.txtPreambulo)->text(QAccessible::Name),
+                 QStringLiteral("Preámbulo"));
+        // The preamble is longer than its box: the page keys reach its end.
+        QScrollBar* desplazamiento = a.txtPreambulo->verticalScrollBar();
+        QVERIFY(desplazamiento->maximum() > 0);
+        QCOMPARE(desplazamiento->value(), 0);
+        for (int i = 0; i < 30 && desplazamiento->value() < desplazamiento->maximum(); ++i)
+            QTest::keyClick(a.txtPreambulo, Qt::Key_PageDown);
+        QCOMPARE(desplazamiento->value(), desplazamiento->maximum());
+        QTest::keyClick(a.txtPreambulo, Qt::Key_PageUp);
+        QVERIFY(desplazamiento->value() < desplazamiento->maximum());
+        QTest::keyClick(a.txtPreambulo, Qt::Key_Tab);
+        QVERIFY(a.cmdAceptar->hasFocus());
+        // A topic of the index: Tab from the list goes into its text.
+        a.sstAyuda->setCurrentIndex(2);
+        a.lstIndice->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(a.lstIndice, Qt::Key_Down);
+        QTest::keyClick(a.lstIndice, Qt::Key_Down);
+        QTest::keyClick(a.lstIndice, Qt::Key_Tab);
+        QTextBrowser* texto = a.txtTema[2];
+        QVERIFY(texto->hasFocus());
+        QCOMPARE(QAccessible::queryAccessibleInterface(texto)->text(QAccessible::Name), TextosAyuda::EntradaTema(2));
     }
 
     // "Consejos" then "Normas": only the rules, their six numbers and picture 9.

@@ -594,6 +594,32 @@ private slots:
         QCOMPARE(v.grdResumen->item(0, 6)->text(), "150");
     }
 
+    // Tab and Shift+Tab leave the overview's table and reach its buttons;
+    // the arrows move within it.
+    void resumenTabulador() {
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 5, 2);
+        b.Alta("Luis", "Gil", "clave2", 30, 3, 4);
+        frmResumenClase v(b.ctx, nullptr);
+        v.show();
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        v.grdResumen->setFocus(Qt::TabFocusReason);
+        v.grdResumen->setCurrentCell(0, 1);
+        QTest::keyClick(v.grdResumen, Qt::Key_Down);
+        QCOMPARE(v.grdResumen->currentRow(), 1);
+        QVERIFY(v.grdResumen->hasFocus());
+        QTest::keyClick(v.grdResumen, Qt::Key_Tab);
+        QVERIFY2(v.cmdExportar->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+        QTest::keyClick(v.cmdExportar, Qt::Key_Tab);
+        QVERIFY(v.cmdImprimir->hasFocus());
+        QTest::keyClick(v.cmdImprimir, Qt::Key_Backtab);
+        QTest::keyClick(v.cmdExportar, Qt::Key_Backtab);
+        QVERIFY(v.grdResumen->hasFocus());
+        QTest::keyClick(v.grdResumen, Qt::Key_Backtab);
+        QVERIFY(!v.grdResumen->hasFocus());
+    }
+
     // The overview reaches a real PDF printer as text, every student on it.
     void resumenImpreso() {
         BancoHistorial b;

@@ -9,6 +9,7 @@
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using Icono = Escritorio::Icono;
@@ -429,6 +430,63 @@ private slots:
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(IconoDe(l, ventana), Qt::LeftButton); });
     }
 
+    // Both limit bars by keys alone: Shift+Tab from COPIAR reaches them,
+    // Up raises the limit and the focus stays on the bar for the next key;
+    // a screen reader gets each bar's name and the limit itself.
+    void barrasPorTeclado_data() {
+        QTest::addColumn<int>("ventana");
+        QTest::newRow("frmModelos") << int(Modelos);
+        QTest::newRow("frmPersonal") << int(Personal);
+    }
+    void barrasPorTeclado() {
+        QFETCH(int, ventana);
+        BancoPractica b;
+        auto comprobar = [&](QDialog& w, BarraLimite* tiempo, BarraLimite* error, QPushButton* copiar,
+                             const QString& nombreTiempo, const QString& nombreError) {
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            copiar->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(copiar, Qt::Key_Backtab);
+            QVERIFY(error->hasFocus());
+            QTest::keyClick(error, Qt::Key_Up);
+            QCOMPARE(error->Valor(), 6);
+            QVERIFY(error->hasFocus());
+            QTest::keyClick(error, Qt::Key_Backtab);
+            QVERIFY(tiempo->hasFocus());
+            QTest::keyClick(tiempo, Qt::Key_Up);
+            QTest::keyClick(tiempo, Qt::Key_Up);
+            QTest::keyClick(tiempo, Qt::Key_Down);
+            QCOMPARE(tiempo->Valor(), 6);
+            QVERIFY(tiempo->hasFocus());
+            QCOMPARE(b.sesion.tiempomax, 6);
+            QCOMPARE(b.sesion.porcenmax, 7);
+            QTest::keyClick(tiempo, Qt::Key_Tab);
+            QTest::keyClick(error, Qt::Key_Tab);
+            QVERIFY(copiar->hasFocus());
+            QAccessibleInterface* t = QAccessible::queryAccessibleInterface(tiempo);
+            QVERIFY(t);
+            QCOMPARE(t->text(QAccessible::Name), nombreTiempo);
+            QCOMPARE(t->text(QAccessible::Value), QStringLiteral("6 minutos"));
+            QVERIFY(t->valueInterface());
+            QCOMPARE(t->valueInterface()->currentValue().toInt(), 6);
+            QCOMPARE(t->valueInterface()->maximumValue().toInt(), 9);
+            QAccessibleInterface* e = QAccessible::queryAccessibleInterface(error);
+            QCOMPARE(e->text(QAccessible::Name), nombreError);
+            QCOMPARE(e->text(QAccessible::Value), QStringLiteral("6%"));
+            b.escritorio.Cerrar(w);
+        };
+        b.escritorio.AlAbrir<frmModelos>([&](frmModelos& m) {
+            comprobar(m, m.vsbTiempocomple, m.vsbPorcenerrorcomple, m.cmdCopiar, QStringLiteral("Tiempo"),
+                      QStringLiteral("Porcentaje de error"));
+        });
+        b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
+            comprobar(w, w.vsbTiempoper, w.vsbPorcenerrorper, w.cmdCopiar, QStringLiteral("Tiempo máximo"),
+                      QStringLiteral("Porcentaje máximo de error"));
+        });
+        b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(IconoDe(l, ventana), Qt::LeftButton); });
+    }
+
     // The last line of list 5 holds one "&": stored doubled, typed single,
     // practised with the limits the window set (1 minute, 0 %).
     void modelos_ampersand() {
@@ -571,6 +629,41 @@ private slots:
             QVERIFY(w.cmdCopiar->isVisible());
             QCOMPARE(w.windowTitle(), "Ejercicio personalizado");
             b.escritorio.Cerrar(w);
+        });
+        b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
+        QCOMPARE(b.escritorio.mensajes.size(), 0);
+    }
+
+    // In the list view Enter on a line inserts it, as INSERTAR does; Escape
+    // goes back to the entry view (not out of the window) and keeps a line
+    // typed and not yet copied.
+    void lista_enter_escape() {
+        BancoPractica b;
+        b.Archivo(Registros({1, 2, 3, 4}), 4);
+        b.escritorio.AlAbrir<frmPersonal>([&](frmPersonal& w) {
+            w.show();
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            Teclear(w.txtPersonal, QStringLiteral("a medio escribir"));
+            QTest::keyClick(w.txtPersonal, Qt::Key_Return);  // LISTA
+            QVERIFY(w.lstArchivados->hasFocus());
+            QTest::keyClick(w.lstArchivados, Qt::Key_Escape);
+            QVERIFY(w.isVisible());
+            QVERIFY(w.lstArchivados->isHidden());
+            QCOMPARE(w.windowTitle(), "Ejercicio personalizado");
+            QCOMPARE(w.txtPersonal->text(), QStringLiteral("a medio escribir"));
+            QCOMPARE(w.focusWidget(), w.txtPersonal);
+            QTest::keyClick(w.txtPersonal, Qt::Key_Return);
+            QTest::keyClick(w.lstArchivados, Qt::Key_Down);
+            QTest::keyClick(w.lstArchivados, Qt::Key_Down);
+            QTest::keyClick(w.lstArchivados, Qt::Key_Return);
+            QVERIFY(w.isVisible());
+            QVERIFY(w.lstArchivados->isHidden());
+            QCOMPARE(w.txtPersonal->text(), Renglon(3));
+            QCOMPARE(w.focusWidget(), w.txtPersonal);
+            // In the entry view Escape still leaves the window.
+            QTest::keyClick(w.txtPersonal, Qt::Key_Escape);
+            QVERIFY(!w.isVisible());
         });
         b.EnLista(1, "clave1", [&](frmLista& l) { QTest::mouseClick(l.cmdPersonal, Qt::LeftButton); });
         QCOMPARE(b.escritorio.mensajes.size(), 0);

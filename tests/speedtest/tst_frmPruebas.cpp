@@ -7,10 +7,12 @@
 #include "help/TemasAyuda.h"
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/Teclado.h"
+#include "platform/Escala.h"
 #include "platform/EscritorioQt.h"
 #include "platform/Numeros.h"
 #include "session/Locucion.h"
 
+#include <QMenu>
 #include <QPrinter>
 
 #include <QtTest>
@@ -86,6 +88,7 @@ struct Banco : BancoRegistro {
 class tst_frmPruebas : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }  // the remembered size is the test's own
     // Course mode: the student's test laid out, its requirements shown first,
     // the counters at zero and line 1 ready on page 1.
     void abrirCurso() {
@@ -287,6 +290,64 @@ private slots:
             Teclear(v, b.escritorio, 1);
             QCOMPARE(v.pulsatotalP, pulsaciones + 1);
             QCOMPARE(v.txtComposicion[1]->text(), Mostrado(v).left(6));
+        });
+    }
+
+    // After a test every page is reached by keys: PgDn and PgUp turn the
+    // pages as the arrows do, going round, and so do the menu's entries.
+    void hojearPorTeclado() {
+        Banco b(1);
+        b.escritorio.AlAbrir<frmResulPruebas>([](frmResulPruebas& r) { r.reject(); });
+        b.Abrir([&](frmPruebas& v) {
+            TeclearTodo(v, b.escritorio);
+            QVERIFY(v.pruebaterminada);
+            QWidget* caja = QApplication::focusWidget() ? QApplication::focusWidget() : v.txtComposicion[1];
+            const int antes = v.NumPagina;
+            teclado::Pulsar(caja, Qt::Key_PageDown);
+            QCOMPARE(v.NumPagina, antes % 3 + 1);
+            QCOMPARE(Visibles(v), Pagina(v.NumPagina));
+            QCOMPARE(v.lblFlechaDe->frameShape(), QFrame::Box);
+            caja = QApplication::focusWidget() ? QApplication::focusWidget() : v.txtComposicion[1];
+            teclado::Pulsar(caja, Qt::Key_PageDown);
+            QCOMPARE(v.NumPagina, (antes + 1) % 3 + 1);
+            teclado::Pulsar(caja, Qt::Key_PageUp);
+            QCOMPARE(v.NumPagina, antes % 3 + 1);
+            QCOMPARE(v.lblFlechaIz->frameShape(), QFrame::Box);
+            const int pagina = v.NumPagina;
+            v.mnuPaginaSiguiente->trigger();
+            QCOMPARE(v.NumPagina, pagina % 3 + 1);
+            v.mnuPaginaAnterior->trigger();
+            QCOMPARE(v.NumPagina, pagina);
+            QCOMPARE(Visibles(v), Pagina(pagina));
+        });
+    }
+
+    // Ctrl+-, Ctrl++ and Ctrl+0 size the window as in the main window: never
+    // typed, never counted, the clock not started; the pop-up menu shows the
+    // main window's own "Tamaño".
+    void tamanoPorTeclado() {
+        escala::PonerFactor(100);
+        Banco b(1);
+        b.Abrir([&](frmPruebas& v) {
+            QMenu* tamano = b.ventanas.MenuTamano();
+            QVERIFY(v.mnuEmergenteP->actions().contains(tamano->menuAction()));
+            const QSize antes = v.size();
+            teclado::Pulsar(v.txtComposicion[1], Qt::Key_Minus, QStringLiteral("-"), Qt::ControlModifier);
+            QCOMPARE(escala::Factor(), 85);
+            QCOMPARE(escala::Recordado(), 85);
+            QVERIFY2(v.width() < antes.width(), "the window follows the size chosen");
+            const QSize chico = v.size();
+            for (QAction* a : tamano->actions()) QCOMPARE(a->isChecked(), a->data().toInt() == 85);
+            teclado::Pulsar(v.txtComposicion[1], Qt::Key_0, QStringLiteral("0"), Qt::ControlModifier);
+            QCOMPARE(escala::Factor(), 100);
+            QVERIFY(v.width() > chico.width());
+            teclado::Pulsar(v.txtComposicion[1], Qt::Key_Plus, QStringLiteral("+"), Qt::ControlModifier);
+            QVERIFY(escala::Factor() >= 100);
+            QCOMPARE(v.txtComposicion[1]->text(), QString());
+            QCOMPARE(v.pulsatotalP, 0);
+            QCOMPARE(v.erroresP, 0);
+            QVERIFY(!v.tmrTiempoP->isActive());
+            escala::PonerFactor(100);
         });
     }
 
@@ -552,6 +613,29 @@ private slots:
         });
         QCOMPARE(vistas, preselecciones);
         QCOMPARE(b.escritorio.modales.count("frmRequisitos"), 1);
+    }
+
+    // Chosen by Tab, a test takes the highlight from the one the window
+    // opened on, as a test under the mouse does.
+    void otraPruebaTeclado() {
+        Banco b(9);
+        frmPruebas pruebas(b.ctx, &b.principal);
+        frmOtraPrueba o(b.ctx, pruebas);
+        o.show();
+        o.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&o));
+        QCOMPARE(o.ColorBoton(9), QColor(0, 128, 0));
+        o.cmdNumPrueba[9]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(o.cmdNumPrueba[9], Qt::Key_Tab);
+        QVERIFY(o.cmdNumPrueba[10]->hasFocus());
+        QCOMPARE(o.seleccionP, 10);
+        QCOMPARE(o.ColorBoton(10), QColor(0, 128, 0));
+        QVERIFY(o.ColorBoton(9) != QColor(0, 128, 0));
+        QTest::keyClick(o.cmdNumPrueba[10], Qt::Key_Backtab);
+        QCOMPARE(o.seleccionP, 9);
+        QCOMPARE(o.ColorBoton(9), QColor(0, 128, 0));
+        QVERIFY(o.ColorBoton(10) != QColor(0, 128, 0));
+        o.reject();
     }
 
     // The choice in course mode preselects the student's test; accepting

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Controles.h"
 #include "platform/Escritorio.h"
 
 #include <QDialog>
@@ -13,6 +14,9 @@
 // test's handler in place of a modal window's event loop.
 class EscritorioFalso final : public Escritorio {
 public:
+    // The program's application-wide key behaviour, as main() installs it.
+    EscritorioFalso() { EnterPulsaBoton(); }
+
     struct MensajeVisto {
         Icono icono;
         QString titulo;
