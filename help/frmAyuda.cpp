@@ -189,7 +189,8 @@ void frmAyuda::crearControles() {
         "txtEmpezar",      "txtErroresytiempo", "txtExaminador",  "txtFicha",           "txtInstructor",
         "txtLista",        "txtNuevo",         "txtOpciones",     "txtOtraPrueba",      "txtOtroEjercicio",
         "txtPruebasveloci", "txtRequisitos",    "txtSonidos",      "txtProgresos",       "txtResumenClase"};
-    for (int t = 0; t <= tema::Ultimo; ++t) {
+    for (int fila = 0; fila <= tema::Ultimo; ++fila) {
+        const int t = tema::DeFila(fila);
         lstIndice->addItem(TextosAyuda::EntradaTema(t));
         if (t == 0) continue;
         auto* texto = Texto(indice, TextosAyuda::Tema(t), nombresTema[t], TextosAyuda::EntradaTema(t));
@@ -198,7 +199,7 @@ void frmAyuda::crearControles() {
         txtTema[static_cast<std::size_t>(t)] = texto;
     }
     connect(lstIndice, &QListWidget::currentRowChanged, this, [this](int fila) {
-        if (fila >= 0) SeleccionarTema(fila);
+        if (fila >= 0) SeleccionarTema(tema::DeFila(fila));
     });
 
     // The pictures, all in one place to the right.
@@ -231,7 +232,7 @@ void frmAyuda::Cargar() {
 void frmAyuda::AbrirAyuda(Contexto& contexto, int tema, QWidget* padre) {
     frmAyuda ayuda(contexto, padre);
     ayuda.sstAyuda->setCurrentIndex(2);
-    ayuda.lstIndice->setCurrentRow(qBound(0, tema, tema::Ultimo));
+    ayuda.lstIndice->setCurrentRow(tema::Fila(qBound(0, tema, tema::Ultimo)));
     ayuda.SeleccionarTema(qBound(0, tema, tema::Ultimo));  // also when the row was already current
     contexto.escritorio.EjecutarModal(ayuda);
 }

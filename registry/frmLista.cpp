@@ -222,9 +222,20 @@ void frmLista::crearControles() {
 void frmLista::conectar() {
     connect(&ctx_.sesion, &Sesion::alumnoCambiado, this, &frmLista::MostrarProgreso);
     connect(&ctx_.sesion, &Sesion::contrasenaPedida, this, &frmLista::EnfocarContrasena);
+    // The chosen student follows the list's current row however it moves: a
+    // click, or a press dragged to another line before the release. The title
+    // line stands for the first student; the view is still selecting it when
+    // it becomes current, so the move to line 1 waits for the view to finish.
+    connect(lstLista, &QListWidget::currentRowChanged, this, [this](int fila) {
+        if (fila >= 1) Seleccionar(fila);
+        if (fila == 0)
+            QMetaObject::invokeMethod(this, [this] { if (lstLista->currentRow() == 0) Seleccionar(1); },
+                                      Qt::QueuedConnection);
+    });
+    // A click on the line already current reads its record again.
     connect(lstLista, &QListWidget::itemClicked, this, [this](QListWidgetItem* linea) {
         const int fila = lstLista->row(linea);
-        Seleccionar(fila < 1 ? 1 : fila);  // the title line stands for the first student
+        Seleccionar(fila < 1 ? 1 : fila);
     });
     connect(comListaSon, &QComboBox::activated, this, &frmLista::ElegirSonido);
     connect(cmdCancelar, &QPushButton::clicked, this, [this] {

@@ -53,7 +53,12 @@ void frmMensajes::Tick() {
     ++posicion;
     if (posicion <= Mensaje.size()) Mostrado += Mensaje.at(posicion - 1);
     // The box shows line breaks; the stored message ends its lines with CR LF.
-    s_.MostrarEnCaja(QString(Mostrado).remove(QLatin1Char('\r')));
+    // The message's last line break is not shown: it would open a tenth line
+    // below the nine the box holds, and the box, following the caret, would
+    // scroll the first line (the level's first model line) out of sight.
+    QString texto = QString(Mostrado).remove(QLatin1Char('\r'));
+    if (Mostrado.size() >= Mensaje.size() && texto.endsWith(QLatin1Char('\n'))) texto.chop(1);
+    s_.MostrarEnCaja(texto);
     if (posicion >= Mensaje.size() + 1) TerminarMensaje();
 }
 

@@ -324,7 +324,8 @@ std::map<int, Generador> Generadores() {
     g[19] = [] {
         Banco b;
         b.AlTrabajo();
-        b.ctx.sesion.MostrarEnCaja(Contenido::MensajeNivel(4));
+        // As the instructor leaves it: line breaks without CR, not the last.
+        b.ctx.sesion.MostrarEnCaja(QString(Contenido::MensajeNivel(4)).remove(QLatin1Char('\r')).chopped(1));
         const QImage v = Captura(b.principal);
         return Recorte(v, b.principal, {b.principal.lblModelo1, b.principal.txtTexto});
     };

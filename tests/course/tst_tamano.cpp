@@ -1,10 +1,13 @@
 // The main window's zoom: the keys and the menu that change it, what they
 // leave untouched, and the layout grown to fill a larger (maximized) window.
+#include "content/Contenido.h"
 #include "platform/Escala.h"
 #include "tests/support/BancoPrincipal.h"
 #include "tests/support/Teclado.h"
 
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QtTest>
 
 using teclado::Pulsar;
@@ -88,6 +91,41 @@ private slots:
         QCOMPARE(b.principal.lblNivel->font().pointSizeF(), 24 * 0.75);
         QVERIFY(menu->actions().at(0)->isChecked());
         QVERIFY(!menu->actions().at(2)->isChecked());
+    }
+
+    // A level's message, written out and waiting for F2, shows its nine lines
+    // whole: the first (the level's first model line) stays in sight, at the
+    // window's own size and larger.
+    void mensajeNivelVisible_data() {
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<int>("porcentaje");
+        for (int nivel : {1, 5, 8})
+            for (int porcentaje : {100, 125})
+                QTest::addRow("level %d at %d %%", nivel, porcentaje) << nivel << porcentaje;
+    }
+    void mensajeNivelVisible() {
+        QFETCH(int, nivel);
+        QFETCH(int, porcentaje);
+        escala::PonerFactor(porcentaje);
+        BancoPrincipal b;
+        Sesion& s = b.sesion;
+        s.nivel = nivel;
+        s.ejercicio = 1;
+        s.superada = true;
+        s.mensajes.Cargar();
+        for (int i = 0; i < 2000 && s.mensajes.Escribiendo(); ++i) s.mensajes.Tick();
+        QVERIFY(s.menterminado);
+        QPlainTextEdit* caja = b.principal.txtTexto;
+        QCOMPARE(caja->verticalScrollBar()->value(), 0);
+        QTextCursor inicio(caja->document());
+        QVERIFY(caja->cursorRect(inicio).top() >= 0);
+        const QStringList lineas = caja->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lineas.first(), Contenido::LineaModelo(nivel, 1));
+        QCOMPARE(lineas.size(), 9);
+        QTextCursor fin(caja->document());
+        fin.movePosition(QTextCursor::End);
+        QVERIFY2(caja->cursorRect(fin).bottom() < caja->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(caja->cursorRect(fin).bottom()).arg(caja->viewport()->height())));
     }
 
     // A larger window (maximized, or stretched) shows the whole layout as

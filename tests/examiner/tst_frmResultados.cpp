@@ -245,7 +245,7 @@ private slots:
         });
         p.sstFichas->setCurrentIndex(0);
         b.TerminarMensaje();  // the level-1 introduction
-        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(1)).remove('\r'));
+        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(1)).remove('\r').chopped(1));
         const auto progreso = [&] { return b.Leer("Lista.rnd").mid(243, 8); };
         QCOMPARE(progreso(), QByteArray("1  1 0  "));
 
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(b.sesion.ejercicio, 1);
         b.TerminarMensaje();
         QVERIFY(b.sesion.menterminado);
-        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(2)).remove('\r'));
+        QCOMPARE(p.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(2)).remove('\r').chopped(1));
         QCOMPARE(p.cmdAviso->text(), QStringLiteral("Tiempo máximo: 5 minutos. Porcentaje máximo de error: 5%."));
         teclado::Pulsar(p.txtTexto, Qt::Key_F2);
         QCOMPARE(p.txtTexto->toPlainText(), "");

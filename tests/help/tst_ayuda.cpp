@@ -41,7 +41,7 @@ struct Vista {
 Vista Mirar(frmAyuda& a) {
     Vista v;
     v.pagina = a.sstAyuda->currentIndex();
-    v.fila = v.pagina == 1 ? a.lstListaTeclas->currentRow() : v.pagina == 2 ? a.lstIndice->currentRow() : -1;
+    v.fila = v.pagina == 1 ? a.lstListaTeclas->currentRow() : v.pagina == 2 ? tema::DeFila(a.lstIndice->currentRow()) : -1;
     QList<QWidget*> cajas{a.txtPreambulo, a.txtConsejos, a.txtNormas};
     for (QWidget* t : a.txtDedo) cajas << t;
     for (int t = 1; t <= tema::Ultimo; ++t) cajas << a.txtTema[static_cast<std::size_t>(t)];
@@ -299,12 +299,26 @@ private slots:
         BancoAyuda b;
         ClicPestana(b.ayuda, 2);
         QCOMPARE(Mirar(b.ayuda).imagen, 10);
-        ClicFila(b.ayuda.lstIndice, tema);
+        ClicFila(b.ayuda.lstIndice, tema::Fila(tema));
         const Vista v = Mirar(b.ayuda);
         QCOMPARE(v.fila, tema);
         QCOMPARE(v.textos, tema == 0 ? QStringList() : QStringList{b.ayuda.txtTema[std::size_t(tema)]->objectName()});
         QCOMPARE(v.imagen, 10 + tema);
         if (tema > 0) QCOMPARE(b.ayuda.lstIndice->currentItem()->text(), TextosAyuda::EntradaTema(tema));
+    }
+
+    // The index lists every topic once, in alphabetical order.
+    void ordenIndice() {
+        BancoAyuda b;
+        QStringList lineas;
+        for (int fila = 0; fila < b.ayuda.lstIndice->count(); ++fila) lineas << b.ayuda.lstIndice->item(fila)->text();
+        QCOMPARE(lineas, (QStringList{"Acerca de...", QStringLiteral("Bloqueo de mayúsculas"), "Ejercicios",
+                                      "Ejercicios complementarios", "Ejercicio personalizado", "Empezar de nuevo",
+                                      "Errores y tiempo", "Examinador", "Ficha del alumno", "Instructor",
+                                      "Lista de alumnos", "Mis progresos", "Nuevo alumno", "Opciones", "Otra prueba",
+                                      "Otro ejercicio", "Pruebas de velocidad", "Requisitos", "Resumen de la clase",
+                                      "Sonidos disponibles"}));
+        for (int t = 0; t <= tema::Ultimo; ++t) QCOMPARE(tema::DeFila(tema::Fila(t)), t);
     }
 
     // From the index to the keyboard page: "Líneas del teclado", its text and picture 3.
@@ -399,7 +413,7 @@ private slots:
         b.escritorio.mayusculas = mayusculas;
         int visto = -1;
         b.escritorio.AlAbrir<frmAyuda>([&](frmAyuda& a) {
-            visto = a.lstIndice->currentRow();
+            visto = tema::DeFila(a.lstIndice->currentRow());
             QCOMPARE(Mirar(a).imagen, 10 + visto);
             QCOMPARE(Puntero(&b.principal), Qt::WaitCursor);
             a.close();
@@ -438,7 +452,7 @@ private slots:
         int visto = -1;
         b.escritorio.AlAbrir<frmPruebas>([&](frmPruebas& v) {
             b.escritorio.AlAbrir<frmAyuda>([&](frmAyuda& a) {
-                visto = a.lstIndice->currentRow();
+                visto = tema::DeFila(a.lstIndice->currentRow());
                 QCOMPARE(Mirar(a).imagen, 10 + visto);
                 QVERIFY(!a.picImagen[std::size_t(10 + visto)]->pixmap().isNull());
                 QCOMPARE(Puntero(&v), Qt::WaitCursor);

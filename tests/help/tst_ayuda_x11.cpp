@@ -39,21 +39,21 @@ private slots:
         v->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         v->activateWindow();  // no window manager gives it the focus
-        QVERIFY(QTest::qWaitForWindowActive(v.get()));
-        QTest::qWait(300);  // the X server's focus changes have settled
+        QVERIFY(QTest::qWaitForWindowActive(v.get(), 60000));
+        QGuiApplication::sync();  // every focus change the X server had in flight has arrived
 
         int visto = -1;
         Qt::CursorShape puntero = Qt::ArrowCursor;
         b.escritorio.AlAbrir<frmAyuda>([&](frmAyuda& a) {
-            visto = a.lstIndice->currentRow();
+            visto = tema::DeFila(a.lstIndice->currentRow());
             puntero = v->cursor().shape();
             a.cmdAceptar->click();
         });
         QProcess xdotool;
         xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F1")});
-        QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 60000);
         QCOMPARE(xdotool.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(visto, tema, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(visto, tema, 60000);
         QCOMPARE(puntero, Qt::WaitCursor);
         QCOMPARE(v->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(b.escritorio.modales.count(QStringLiteral("frmAyuda")), 1);

@@ -4,6 +4,7 @@
 
 #include "content/Contenido.h"
 #include "content/TextosAyuda.h"
+#include "course/MotorTeclas.h"
 #include "course/ReglasCurso.h"
 #include "help/DibujosTeclado.h"
 #include "sound/EsquemaSonidos.h"
@@ -261,6 +262,60 @@ private slots:
             nombradas += dichas;
         }
         QCOMPARE(frases, 9);  // two hands for four fingers, both thumbs at once
+    }
+
+    // The fingers the help gives Alt Gr are the ones its key's tip on the
+    // on-screen keyboard names.
+    void dedosDeAltGr() {
+        const TeclaFisica* altGr = nullptr;
+        for (const TeclaFisica& t : TeclasFisicas())
+            if (Signo(t.signos[0]) == QStringLiteral("Alt. Gr.")) altGr = &t;
+        QVERIFY(altGr);
+        QList<int> tabla;
+        for (dibujos::Dedo d : dibujos::DedosDeTecla(*altGr)) tabla << int(d);
+        std::sort(tabla.begin(), tabla.end());
+        const QHash<QString, dibujos::Dedo> dedos = {
+            {QStringLiteral("meñique"), dibujos::Dedo::Menique}, {QStringLiteral("anular"), dibujos::Dedo::Anular},
+            {QStringLiteral("corazón"), dibujos::Dedo::Corazon}, {QStringLiteral("índice"), dibujos::Dedo::Indice},
+            {QStringLiteral("pulgar"), dibujos::Dedo::Pulgar}};
+        int vistas = 0;
+        for (const Frase& f : Frases()) {
+            if (!f.texto.contains(QStringLiteral("Alt Gr")) || !f.texto.contains(QStringLiteral(" se pulsa con ")))
+                continue;
+            ++vistas;
+            QList<int> dichos;
+            for (auto it = dedos.cbegin(); it != dedos.cend(); ++it)
+                if (f.texto.contains(it.key())) dichos << int(it.value());
+            std::sort(dichos.begin(), dichos.end());
+            QVERIFY2(dichos == tabla, qPrintable(Mostrar(f) + QStringLiteral(" / ") +
+                                                 QString::fromUtf16(altGr->consejo)));
+        }
+        QVERIFY(vistas > 0);
+    }
+
+    // "escribir «Á» en lugar de «a» son tres errores": the keystroke engine,
+    // on a line that asks for the second character, counts what the text says
+    // for the first typed.
+    void pesoDeLosErrores() {
+        static const QRegularExpression ejemplo(
+            QStringLiteral("escribir «(.)» en lugar de «(.)» (?:son|es)(?: solo)? (\\S+) error"));
+        static const QStringList palabras = {"cero", "un", "dos", "tres", "cuatro"};
+        int vistos = 0;
+        for (const Frase& f : Frases()) {
+            auto it = ejemplo.globalMatch(f.texto);
+            while (it.hasNext()) {
+                const auto m = it.next();
+                EstadoEjercicio e;
+                e.BloqueoTexto = false;
+                e.cadena = m.captured(2).repeated(EstadoEjercicio::kLongitudLinea);
+                MotorTeclas motor(e);
+                motor.Teclear(m.captured(1).at(0), false);
+                QVERIFY2(e.errores == int(palabras.indexOf(m.captured(3))),
+                         qPrintable(QStringLiteral("%1 errores: %2").arg(e.errores).arg(Mostrar(f))));
+                ++vistos;
+            }
+        }
+        QVERIFY(vistos >= 2);
     }
 };
 

@@ -898,7 +898,7 @@ private slots:
         BancoPractica b;
         QList<int> temas;
         b.escritorio.AlAbrir<frmAyuda>([&](frmAyuda& a) {
-            temas << a.lstIndice->currentRow();
+            temas << tema::DeFila(a.lstIndice->currentRow());
             a.cmdAceptar->click();
         });
         auto pedir = [&](QDialog& d, QPushButton* icono, QWidget* foco) {

@@ -125,7 +125,7 @@ private slots:
         QVERIFY(b.principal.cmdAviso->isVisible());
         QCOMPARE(b.principal.cmdAviso->text(), kAviso5);
         b.TerminarMensaje();
-        QCOMPARE(b.principal.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(1)).remove('\r'));
+        QCOMPARE(b.principal.txtTexto->toPlainText(), QString(Contenido::MensajeNivel(1)).remove('\r').chopped(1));
         QVERIFY(b.sesion.menterminado);
         QVERIFY(b.sesion.CajaBloqueada());
         QCOMPARE(b.principal.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));

@@ -394,6 +394,43 @@ private slots:
         QCOMPARE(b.sesion.ejercicio, 2);
     }
 
+    // A press on one line dragged to another before the release chooses the
+    // line where the highlight ends, and EMPEZAR starts that student with
+    // that student's password; dragged onto the title it is the first.
+    void arrastre_data() {
+        QTest::addColumn<QList<int>>("filas");  // pressed, moved over..., released
+        QTest::addColumn<int>("orden");
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QStringList>("pantalla");  // lblNivelL, lblEjercicioL
+        QTest::newRow("1 to 2") << QList<int>{1, 2} << 2 << "clave2" << QStringList{"12", "2"};
+        QTest::newRow("3 over 4 to 2") << QList<int>{3, 4, 2} << 2 << "clave2" << QStringList{"12", "2"};
+        QTest::newRow("4 to the title") << QList<int>{4, 0} << 1 << "Clave1" << QStringList{"1", "1"};
+    }
+    void arrastre() {
+        QFETCH(QList<int>, filas);
+        QFETCH(int, orden);
+        QFETCH(QString, clave);
+        QFETCH(QStringList, pantalla);
+        BancoLista b;
+        b.escritorio.AlAbrir<frmLista>([&](frmLista& l) {
+            QWidget* vista = l.lstLista->viewport();
+            auto centro = [&](int fila) { return l.lstLista->visualItemRect(l.lstLista->item(fila)).center(); };
+            QTest::mousePress(vista, Qt::LeftButton, {}, centro(filas.first()));
+            for (int fila : filas.mid(1)) QTest::mouseMove(vista, centro(fila));
+            QTest::mouseRelease(vista, Qt::LeftButton, {}, centro(filas.last()));
+            QTRY_COMPARE(l.lstLista->currentRow(), orden);
+            QCOMPARE(b.sesion.orden, orden);
+            QCOMPARE((QStringList{l.lblNivelL->text(), l.lblEjercicioL->text()}), pantalla);
+            QCOMPARE(l.lstLista->selectedItems(), QList<QListWidgetItem*>{l.lstLista->item(orden)});
+            Teclear(l.txtContrasenaL, clave);
+            QTest::keyClick(l.txtContrasenaL, Qt::Key_Return);
+        });
+        b.lista.Abrir();
+        QVERIFY(b.escritorio.mensajes.isEmpty());
+        QCOMPARE(b.sesion.orden, orden);
+        QCOMPARE(b.sesion.nombreyape, (orden == 1 ? QStringLiteral("Ana Ruiz") : QStringLiteral("Luis Pérez")));
+    }
+
     // Tab goes from the password box through the buttons row by row; with
     // the focus a picture button takes Enter (the sound button needs no
     // password), and Esc still cancels.
@@ -584,7 +621,7 @@ private slots:
         QCOMPARE(p.sstFichas->currentIndex(), int(frmMecanografia::kFichaReposo));
         QCOMPARE(b.Leer("Ultimo.dat"), QByteArray(" 1 \r\n"));
         b.TerminarMensaje();
-        const QString introduccion = QString(Contenido::MensajeNivel(1)).remove('\r');
+        const QString introduccion = QString(Contenido::MensajeNivel(1)).remove('\r').chopped(1);
         QCOMPARE(p.txtTexto->toPlainText(), introduccion);
         teclado::Pulsar(p.txtTexto, Qt::Key_F2);  // level 1: the text stays until the login
         QVERIFY(!b.sesion.menterminado);

@@ -18,8 +18,8 @@ namespace tecleo {
 // Qt on Wayland cannot make a window active by itself and does not wait for
 // it: there the window shown is enough, and the focus is checked apart.
 inline bool EsperarActiva(QWidget* w) {
-    return QGuiApplication::platformName() == QLatin1String("wayland") ? QTest::qWaitForWindowExposed(w)
-                                                                       : QTest::qWaitForWindowActive(w);
+    return QGuiApplication::platformName() == QLatin1String("wayland") ? QTest::qWaitForWindowExposed(w, 60000)
+                                                                       : QTest::qWaitForWindowActive(w, 60000);
 }
 
 class Ventana {
@@ -110,8 +110,8 @@ inline QString Modelo(const QString& inicio) { return inicio.leftJustified(55, u
 // focus changes have settled.
 inline void EsperarFoco(Ventana& v) {
     QVERIFY(EsperarActiva(v.Principal()));  // given back when the modal window closed
-    QTRY_COMPARE(QApplication::focusObject(), v.Caja());
-    QTest::qWait(500);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusObject(), v.Caja(), 60000);
+    QGuiApplication::sync();  // every focus change the display server had in flight has arrived
     QCOMPARE(QApplication::focusObject(), v.Caja());
 }
 
@@ -119,11 +119,11 @@ inline void EsperarFoco(Ventana& v) {
 // Lock on and, after a pause, keys typed with it off: the first beeped, showed
 // the warning and was not taken; the rest were taken, the warning gone.
 inline void ComprobarBloqueoMayusculas(Ventana& v, const QString& bloqueado, const QString& texto) {
-    QTRY_COMPARE_WITH_TIMEOUT(v.Escritorio().pitidos, 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(v.Escritorio().pitidos, 1, 60000);
     QCOMPARE(v.Texto(), bloqueado);
     QVERIFY(v.AvisoMayusculas()->isVisible());
 
-    QTRY_COMPARE_WITH_TIMEOUT(v.Texto(), texto, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(v.Texto(), texto, 60000);
     QVERIFY(!v.AvisoMayusculas()->isVisible());
     QCOMPARE(v.Escritorio().pitidos, 1);
     QCOMPARE(v.Caracteres(), int(texto.size()));

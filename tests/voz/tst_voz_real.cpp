@@ -26,7 +26,7 @@ class tst_voz_real : public QObject {
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // Waits until the service has been handed a text containing `texto`; the time it took.
-    qint64 Esperar(const QString& texto, int tope = 15'000) {
+    qint64 Esperar(const QString& texto, int tope = 60'000) {
         QElapsedTimer reloj;
         reloj.start();
         while (reloj.elapsed() < tope) {
@@ -95,8 +95,11 @@ private slots:
         QVERIFY(Esperar(QStringLiteral("Voz desactivada")) >= 0);
         const int antes = Dicho().size();
         s.anuncios.Decir(Anuncios::Clase::Error, locucion::Esperaba(u'a'));
-        QTest::qWait(1'000);
-        QCOMPARE(Dicho().size(), antes);
+        // On again, the voice says so, and that is the first thing it says
+        // since it went off.
+        s.ElegirVoz(true);
+        QTRY_VERIFY_WITH_TIMEOUT(Dicho().size() > antes, 60000);
+        QCOMPARE(Dicho().mid(antes), QStringList{QStringLiteral("Voz activada")});
     }
 };
 

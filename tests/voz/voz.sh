@@ -36,7 +36,7 @@ XDG_RUNTIME_DIR="$temporal/run" speech-dispatcher -s -t 0 -C "$temporal/conf" -c
   -L "$temporal/registro" >"$temporal/registro/salida.txt" 2>&1 &
 servidor=$!
 trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -rf "$temporal"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # up to a minute on a busy machine
   [ -S "$zocalo" ] && break
   sleep 0.1
 done

@@ -58,10 +58,10 @@ private slots:
 
         QProcess wtype;
         wtype.start(QStringLiteral("wtype"), Argumentos(teclas));
-        QTRY_COMPARE_WITH_TIMEOUT(wtype.state(), QProcess::NotRunning, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(wtype.state(), QProcess::NotRunning, 60000);
         QCOMPARE(wtype.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(v.Texto(), texto, 3000);
-        QTest::qWait(100);  // nothing more arrives
+        QTRY_COMPARE_WITH_TIMEOUT(v.Texto(), texto, 60000);
+        QGuiApplication::sync();  // whatever else the keys brought has arrived
         QCOMPARE(v.Texto(), texto);
         QCOMPARE(v.Caracteres(), int(texto.size()));
         QCOMPARE(v.Pulsaciones(), pulsaciones);
@@ -119,7 +119,7 @@ private slots:
 
         ComprobarBloqueoMayusculas(*v, bloqueado, texto);
         if (QTest::currentTestFailed()) return;
-        QTRY_COMPARE_WITH_TIMEOUT(wtype.state(), QProcess::NotRunning, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(wtype.state(), QProcess::NotRunning, 60000);
         QCOMPARE(wtype.exitCode(), 0);
     }
 };

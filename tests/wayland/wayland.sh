@@ -31,7 +31,7 @@ servidor=$!
 trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -rf "$temporal"' EXIT
 
 enchufe=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # up to a minute on a busy machine
   enchufe=$(find "$compositor" -maxdepth 1 -type s -name 'wayland-*' | head -n1)
   [ -n "$enchufe" ] && break
   kill -0 "$servidor" 2>/dev/null || break

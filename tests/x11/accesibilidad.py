@@ -69,33 +69,57 @@ def xdotool(*argumentos):
                           capture_output=True, text=True).stdout
 
 
+# Keys go into the X server's queue and reach the program in order; every
+# step that depends on them waits for what they bring about.
 def teclas(*nombres):
     xdotool("key", "--delay", "80", *nombres)
-    time.sleep(0.15)
 
 
 def escribir(texto, pausa=30):
     xdotool("type", "--delay", str(pausa), "--", texto)
 
 
-def esperar(titulo, segundos=30):
+# How long a window may take to open or close on a busy machine.
+ESPERA = 120
+
+
+def visibles(titulo):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titulo], capture_output=True,
+                          text=True, env=entorno, timeout=60).stdout.split()
+
+
+def esperar(titulo, segundos=ESPERA):
     """Waits for a visible window with that title and gives it the keyboard,
-    as a window manager would."""
+    as a window manager would, until it has it (Qt may replace the window it
+    mapped first: one gone by then is looked up again)."""
     fin = time.monotonic() + segundos
     while time.monotonic() < fin:
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titulo], capture_output=True,
-                           text=True, env=entorno)
-        if r.stdout.split():
-            time.sleep(0.3)
-            xdotool("windowfocus", "--sync", r.stdout.split()[-1])
-            time.sleep(0.2)
-            return True
+        ventanas = visibles(titulo)
+        if ventanas:
+            subprocess.run(["xdotool", "windowfocus", "--sync", ventanas[-1]], capture_output=True, env=entorno,
+                           timeout=60)
+            foco = subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True, env=entorno,
+                                  timeout=60).stdout.strip()
+            if foco == ventanas[-1] and ventanas[-1] in visibles(titulo):
+                return True
+        time.sleep(0.1)
     fallo(f"no se abre: {titulo}")
     return False
 
 
+def esperar_cierre(titulo, segundos=ESPERA):
+    fin = time.monotonic() + segundos
+    while time.monotonic() < fin:
+        if not visibles(titulo):
+            return True
+        time.sleep(0.1)
+    fallo(f"no se cierra: {titulo}")
+    return False
+
+
 def aplicacion():
-    for _ in range(50):
+    fin = time.monotonic() + ESPERA
+    while time.monotonic() < fin:
         for a in pyatspi.Registry.getDesktop(0):
             if a and a.name == "Pulsaria2":
                 return a
@@ -104,7 +128,8 @@ def aplicacion():
 
 
 def ventana(nombre):
-    for _ in range(25):
+    fin = time.monotonic() + 60
+    while time.monotonic() < fin:
         for v in aplicacion():
             if v.name == nombre and v.getState().contains(pyatspi.STATE_SHOWING):
                 return v
@@ -213,9 +238,8 @@ def esperar_anuncio(condicion, desde, segundos):
 
 eventos_archivo = os.path.join(carpeta, "eventos.txt")
 oyente = subprocess.Popen([sys.executable, __file__, "--oir", eventos_archivo])
-for _ in range(100):
-    if os.path.exists(eventos_archivo + ".listo"):
-        break
+fin = time.monotonic() + 60
+while time.monotonic() < fin and not os.path.exists(eventos_archivo + ".listo"):
     time.sleep(0.1)
 pulsaria = subprocess.Popen([programa, "--carpeta", carpeta], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 marcas = {}
@@ -227,6 +251,7 @@ try:
     if acerca and "Curso de Mecanografía" not in acerca.description:
         fallo(f"Acerca de: descripción {acerca.description!r}")
     teclas("Return")
+    esperar_cierre("^Acerca del Curso")
     esperar(re.escape(TITULO))
 
     # No student yet: the list says so in a message box, an alert whose text
@@ -238,6 +263,7 @@ try:
     if aviso and (aviso.getRoleName() != "alert" or not buscar(aviso, "label", re.compile("No hay alumnos.*"))):
         fallo(f"el aviso no es una alerta con su texto: {aviso.getRoleName()} {[h.name for h in aviso]}")
     teclas("Return")
+    esperar_cierre("^Pulsaria$")
     esperar(re.escape(TITULO))
 
     # A new student from the pop-up menu; the form's fields named by their captions.
@@ -253,6 +279,7 @@ try:
     escribir("clave3")
     marcas["alta"] = time.monotonic()
     teclas("Return")
+    esperar_cierre("^Nuevo alumno$")
     esperar(re.escape(TITULO))
 
     # While the instructor writes: the main window's controls.
@@ -302,6 +329,7 @@ try:
         if "clave" in leido or "3" in leido:
             fallo(f"la contraseña se lee: {leido!r}")
     teclas("Return")
+    esperar_cierre("^Lista de alumnos$")
 
     # The exercise, typed from what the typing box describes: the model line.
     esperar(re.escape(TITULO))

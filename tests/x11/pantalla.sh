@@ -6,7 +6,7 @@ temporal=$(mktemp -d)
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$temporal/pantalla" 2>"$temporal/xvfb.log" &
 servidor=$!
 trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -rf "$temporal"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # up to a minute on a busy machine
   [ -s "$temporal/pantalla" ] && break
   sleep 0.1
 done

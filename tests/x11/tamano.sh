@@ -17,7 +17,7 @@ for pantalla in 1280x1024:1 1920x1080:1 3840x2160:1 1920x1080:2; do
   temporal=$(mktemp -d)
   Xvfb -displayfd 3 -noreset -screen 0 "${medida}x24" -nolisten tcp 3>"$temporal/pantalla" 2>"$temporal/xvfb.log" &
   servidor=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do  # up to a minute on a busy machine
     [ -s "$temporal/pantalla" ] && break
     sleep 0.1
   done

@@ -20,9 +20,9 @@ void Teclas(const QStringList& teclas) {
     xdotool.start(QStringLiteral("xdotool"),
                   QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + teclas);
     QVERIFY(xdotool.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 60000);
     QCOMPARE(xdotool.exitCode(), 0);
-    QTest::qWait(150);  // the last key has been handled
+    QGuiApplication::sync();  // the keys have reached the window and been handled
 }
 
 // Tab, as a student would press it, until the focus reaches `destino`.
@@ -37,14 +37,14 @@ void TabHasta(QWidget* destino) {
 // Shows a practice window over the main window, modal as the list opens it,
 // once the main window has settled, and waits until it has the keyboard.
 void Activa(QWidget& principal, QDialog& ventana) {
-    QVERIFY(QTest::qWaitForWindowActive(&principal));
-    QTest::qWait(300);
+    QVERIFY(QTest::qWaitForWindowActive(&principal, 60000));
+    QGuiApplication::sync();  // the main window's focus changes have all arrived
     ventana.setModal(true);
     ventana.show();
     ventana.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&ventana));
-    QTest::qWait(300);  // the X server's focus changes have settled
-    QTRY_COMPARE(QApplication::activeWindow(), &ventana);
+    QVERIFY(QTest::qWaitForWindowActive(&ventana, 60000));
+    QGuiApplication::sync();  // and the practice window's
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &ventana, 60000);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "registry/ArchivoAlumnos.h"
 #include "registry/FichaAlumno.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,7 +20,7 @@
 namespace {
 
 // Runs xdotool; its output, or a failed test.
-QString Xdotool(const QStringList& argumentos, int espera = 20000) {
+QString Xdotool(const QStringList& argumentos, int espera = 60000) {
     QProcess xdotool;
     // xdotool reads its text as UTF-8 whatever locale the program runs in.
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
@@ -40,9 +41,10 @@ QString Xdotool(const QStringList& argumentos, int espera = 20000) {
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
+// Keys go into the X server's queue and reach the program in order; every
+// step that depends on them waits for what they bring about.
 void Teclas(const QStringList& teclas) {
     Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + teclas);
-    QTest::qWait(150);
 }
 
 void Escribir(const QString& texto) {
@@ -60,29 +62,44 @@ QStringList Ventanas(const QString& titulo) {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titulo});
-    xdotool.waitForFinished(5000);
+    xdotool.waitForFinished(30000);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// Waits until a window with that title is shown, then gives it the keyboard
-// as a window manager would.
+// The window that has the keyboard.
+QString Foco() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    xdotool.waitForFinished(30000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// How long a window may take to open or close on a busy machine (sanitizers,
+// a voice, other processes spinning beside the test).
+constexpr int kEspera = 120000;
+
+// Waits until a window with that title is shown and gives it the keyboard as
+// a window manager would, until it has it: Qt may replace the window it
+// mapped first, so a window that is gone by then is looked up again.
 void Esperar(const QString& titulo) {
-    QStringList ventanas;
-    for (int i = 0; i < 300 && ventanas.isEmpty(); ++i) {
-        ventanas = Ventanas(titulo);
-        if (ventanas.isEmpty()) QTest::qWait(100);
+    QDeadlineTimer plazo(kEspera);
+    while (!plazo.hasExpired()) {
+        const QStringList ventanas = Ventanas(titulo);
+        if (!ventanas.isEmpty()) {
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowfocus"), QStringLiteral("--sync"), ventanas.last()});
+            xdotool.waitForFinished(30000);
+            if (Foco() == ventanas.last() && Ventanas(titulo).contains(ventanas.last())) return;
+        }
+        QTest::qWait(100);
     }
-    if (ventanas.isEmpty()) {
-        QTest::qFail(qPrintable(QStringLiteral("no se abre: ") + titulo), __FILE__, __LINE__);
-        return;
-    }
-    QTest::qWait(300);  // the window has settled
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), ventanas.last()});
-    QTest::qWait(200);
+    QTest::qFail(qPrintable(QStringLiteral("no se abre: ") + titulo), __FILE__, __LINE__);
 }
 
 void EsperarCierre(const QString& titulo) {
-    for (int i = 0; i < 300 && !Ventanas(titulo).isEmpty(); ++i) QTest::qWait(100);
+    QDeadlineTimer plazo(kEspera);
+    while (!plazo.hasExpired() && !Ventanas(titulo).isEmpty()) QTest::qWait(100);
     if (!Ventanas(titulo).isEmpty()) QTest::qFail(qPrintable(QStringLiteral("no se cierra: ") + titulo), __FILE__, __LINE__);
 }
 
@@ -188,7 +205,7 @@ private slots:
         Teclas({QStringLiteral("Escape")});  // ACEPTAR
         EsperarCierre(QStringLiteral("^Examinador$"));
         QVERIFY(!QTest::currentTestFailed());
-        QTRY_COMPARE_WITH_TIMEOUT(Progreso(carpeta.path(), 3), QByteArray(" 1  20  "), 10000);  // as progress is stored
+        QTRY_COMPARE_WITH_TIMEOUT(Progreso(carpeta.path(), 3), QByteArray(" 1  20  "), kEspera);  // as progress is stored
         Captura(QStringLiteral("07-siguiente"));
 
         // The list again, leaving the exercise just laid out: student 1 is
@@ -223,7 +240,7 @@ private slots:
         // Salir, from the menu: nothing typed, so the program ends at once.
         Esperar(kPrincipal);
         Teclas({QStringLiteral("Menu"), QStringLiteral("Up"), QStringLiteral("Return")});
-        QTRY_COMPARE_WITH_TIMEOUT(programa.state(), QProcess::NotRunning, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(programa.state(), QProcess::NotRunning, kEspera);
         QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
         QCOMPARE(programa.exitCode(), 0);
         QCOMPARE(Progreso(carpeta.path(), 2), QByteArray("1  1 0  "));

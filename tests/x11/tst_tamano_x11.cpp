@@ -82,8 +82,8 @@ void Captura(const QString& que) {
 // The window shown at the run's zoom against its own 100 % layout `antes`.
 void Revisar(QWidget& ventana, const Relaciones& antes) {
     if (!ventana.isVisible()) ventana.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana, 60000));
+    QGuiApplication::sync();  // placed and painted as the X server has it
     const QString titulo = ventana.windowTitle() + QStringLiteral(" / ") + ventana.metaObject()->className();
     QVERIFY2(Zona().contains(ventana.frameGeometry()),
              qPrintable(QStringLiteral("%1 %2 fuera de %3")
@@ -144,7 +144,8 @@ private slots:
         b.escritorio.AlAbrir<frmLista>([&](frmLista& v) {
             Dialogo(v);
             v.show();
-            QTest::qWait(100);
+            QVERIFY(QTest::qWaitForWindowExposed(&v, 60000));
+            QGuiApplication::sync();
             Captura(QStringLiteral("lista"));
             v.reject();
         });
@@ -158,7 +159,8 @@ private slots:
         b.escritorio.AlAbrir<frmSonidos>([&](frmSonidos& v) {
             Dialogo(v);
             v.show();
-            QTest::qWait(100);
+            QVERIFY(QTest::qWaitForWindowExposed(&v, 60000));
+            QGuiApplication::sync();
             Captura(QStringLiteral("sonidos"));
             v.reject();
         });
@@ -223,14 +225,14 @@ private slots:
         escala::PonerFactor(factor);
         BancoPrincipal b;
         b.Empezar();
-        QVERIFY(QTest::qWaitForWindowActive(&b.principal));
-        QTest::qWait(300);
+        QVERIFY(QTest::qWaitForWindowActive(&b.principal, 60000));
+        QGuiApplication::sync();  // every focus change the X server had in flight has arrived
         auto tecla = [](const char* t) {
             QProcess xdotool;
             xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(t)});
-            QVERIFY(xdotool.waitForFinished(15000));
+            QVERIFY(xdotool.waitForFinished(60000));
             QCOMPARE(xdotool.exitCode(), 0);
-            QTest::qWait(300);
+            QGuiApplication::sync();  // the key has been handled and the window resized
         };
         tecla("ctrl+minus");
         QCOMPARE(escala::Factor(), escala::Vecino(factor, -1));

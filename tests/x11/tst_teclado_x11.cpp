@@ -21,7 +21,7 @@ namespace {
 bool Xdotool(const QStringList& argumentos) {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), argumentos);
-    return xdotool.waitForFinished(15000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+    return xdotool.waitForFinished(60000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
 }  // namespace
@@ -101,10 +101,10 @@ private slots:
         xdotool.start(QStringLiteral("xdotool"),
                       QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} +
                           teclas.split(u' '));
-        QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 60000);
         QCOMPARE(xdotool.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(v->Texto(), texto, 3000);
-        QTest::qWait(100);  // nothing more arrives
+        QTRY_COMPARE_WITH_TIMEOUT(v->Texto(), texto, 60000);
+        QGuiApplication::sync();  // whatever else the keys brought has arrived
         QCOMPARE(v->Texto(), texto);
         QCOMPARE(v->Caracteres(), caracteres);
         QCOMPARE(v->Pulsaciones(), pulsaciones);
@@ -118,19 +118,20 @@ private slots:
     void mayusculas_data() {
         QTest::addColumn<QString>("ventana");
         QTest::addColumn<bool>("antes");
-        // xdotool's commands. The desktop is asked when the key is handled, not
-        // when it was pressed: pauses keep Caps Lock from changing meanwhile.
+        // xdotool's commands in steps (" | "). The desktop is asked when the key
+        // is handled, not when it was pressed: each step is handled before the
+        // next changes Caps Lock. The step before the last leaves it on.
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("bloqueado");  // the box while Caps Lock is on
         QTest::addColumn<QString>("texto");      // the box at the end
         for (const char* ventana : {"ejercicio", "pruebas"}) {
             QTest::addRow("%s: switched on and off while typing", ventana)
-                << ventana << false << "key a sleep 0.3 key Caps_Lock b sleep 0.4 key Caps_Lock c" << "a" << "ac";
+                << ventana << false << "key a | key Caps_Lock b | key Caps_Lock c" << "a" << "ac";
             QTest::addRow("%s: on before the program started", ventana)
-                << ventana << true << "key b sleep 0.4 key Caps_Lock c" << "" << "c";
+                << ventana << true << "key b | key Caps_Lock c" << "" << "c";
             QTest::addRow("%s: composed letters", ventana)
                 << ventana << false
-                << "key a sleep 0.3 key Caps_Lock dead_acute e sleep 0.4 key Caps_Lock dead_acute e" << "a"
+                << "key a | key Caps_Lock dead_acute e | key Caps_Lock dead_acute e" << "a"
                 << QStringLiteral("aé");
         }
     }
@@ -151,12 +152,21 @@ private slots:
         EsperarFoco(*v);
         if (QTest::currentTestFailed()) return;
 
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), teclas.split(u' '));
-        ComprobarBloqueoMayusculas(*v, bloqueado, texto);
-        if (QTest::currentTestFailed()) return;
-        QTRY_COMPARE_WITH_TIMEOUT(xdotool.state(), QProcess::NotRunning, 5000);
-        QCOMPARE(xdotool.exitCode(), 0);
+        const QStringList pasos = teclas.split(QStringLiteral(" | "));
+        for (qsizetype i = 0; i < pasos.size(); ++i) {
+            QVERIFY2(Xdotool(pasos[i].split(u' ')), qPrintable(pasos[i]));
+            QGuiApplication::sync();  // this step's keys are handled before the next
+            if (i == pasos.size() - 2) {  // Caps Lock on: the key beeped and was not taken
+                QTRY_COMPARE_WITH_TIMEOUT(v->Escritorio().pitidos, 1, 60000);
+                QCOMPARE(v->Texto(), bloqueado);
+                QVERIFY(v->AvisoMayusculas()->isVisible());
+            }
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(v->Texto(), texto, 60000);
+        QVERIFY(!v->AvisoMayusculas()->isVisible());
+        QCOMPARE(v->Escritorio().pitidos, 1);
+        QCOMPARE(v->Caracteres(), int(texto.size()));
+        QCOMPARE(v->Errores(), 0);
         QVERIFY(!real.MayusculasActivas());
     }
 

@@ -19,8 +19,8 @@ chmod +x "$temporal/con/xdg-open"
 fallo() { echo "FALLO: $*" >&2; exit 1; }
 
 # With a browser: no window, the address opened.
-timeout 30 env -u BROWSER -u DEFAULT_BROWSER PATH="$temporal/con" "$programa" || fallo "terminó con error"
-for _ in $(seq 50); do [ -s "$temporal/abierta" ] && break; sleep 0.1; done  # xdg-open runs detached
+timeout 120 env -u BROWSER -u DEFAULT_BROWSER PATH="$temporal/con" "$programa" || fallo "terminó con error"
+for _ in $(seq 600); do [ -s "$temporal/abierta" ] && break; sleep 0.1; done  # xdg-open runs detached
 [ "$(cat "$temporal/abierta" 2>/dev/null)" = "https://www.pulsaria.es/" ] || fallo "no abrió la dirección"
 if xdotool search --name '^Web de Pulsaria$' >/dev/null 2>&1; then fallo "mostró un aviso teniendo navegador"; fi
 
@@ -29,17 +29,16 @@ rm -f "$temporal/abierta"
 env -u BROWSER -u DEFAULT_BROWSER PATH="$temporal/sin" "$programa" &
 proceso=$!
 ventana=""
-for _ in $(seq 200); do
+for _ in $(seq 1200); do  # up to two minutes on a busy machine
   ventana=$(xdotool search --onlyvisible --name '^Web de Pulsaria$' 2>/dev/null | head -n1 || true)
   [ -n "$ventana" ] && break
   kill -0 "$proceso" 2>/dev/null || break
   sleep 0.1
 done
 [ -n "$ventana" ] || { kill "$proceso" 2>/dev/null; fallo "sin navegador no dijo nada"; }
-sleep 0.5
-[ -n "$fotos" ] && import -window root "$fotos/web-sin-navegador.png"
+[ -n "$fotos" ] && sleep 0.5 && import -window root "$fotos/web-sin-navegador.png"  # painted, for the picture
 xdotool windowfocus --sync "$ventana" key Return
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   kill -0 "$proceso" 2>/dev/null || break
   sleep 0.1
 done
