@@ -62,6 +62,18 @@ public:
         }
     }
 
+    QSize sizeFromContents(ContentsType t, const QStyleOption* o, const QSize& contenido,
+                           const QWidget* w) const override {
+        QSize r = QProxyStyle::sizeFromContents(t, o, contenido, w);
+        // The base style draws a menu entry's text after a check column
+        // that grows with the entry's height, but measures the entry with a
+        // fixed one: tall entries would have their text elided. They get
+        // the height they have beyond 100 % in width too.
+        const double f = Zoom(w);
+        if (t == CT_MenuItem && f > 1.0) r.rwidth() += int(std::lround(r.height() * (1.0 - 1.0 / f)));
+        return r;
+    }
+
     int styleHint(StyleHint h, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
         if (h == SH_FocusFrame_AboveWidget) return 1;
         return QProxyStyle::styleHint(h, o, w, r);

@@ -129,6 +129,19 @@ public:
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
     void drawTextItem(const QPointF&, const QTextItem& t) override { textos << t.text(); }
     Type type() const override { return QPaintEngine::User; }
 };
@@ -196,6 +209,8 @@ void MenuEntero(QMenu* menu, QPoint donde, const QString& captura) {
 // The focus frame around `w`: as thick as the zoom, in the highlight
 // colour on the screen just outside each side.
 void Marco(QWidget* w) {
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
     w->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), w);
     QTRY_VERIFY(estilo::MarcoFoco() && estilo::MarcoFoco()->isVisible());
