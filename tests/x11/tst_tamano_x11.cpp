@@ -373,7 +373,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&v));
             QTableWidget* t = v.grdResumen;
             const QFontMetrics letra = t->fontMetrics();
-            QCOMPARE(letra.height() >= 13 * f, true);
+            QCOMPARE(t->font().pointSizeF(), 9.0 * escala::FactorEn(&v));
             for (int fila = 0; fila < t->rowCount(); ++fila)
                 QVERIFY2(t->rowHeight(fila) >= letra.height(),
                          qPrintable(QStringLiteral("fila %1 de %2 px, letra de %3").arg(fila).arg(t->rowHeight(fila)).arg(letra.height())));
