@@ -19,16 +19,15 @@ private slots:
         escala::PonerFactor(100);
         BancoPrincipal b;
         QVERIFY(QTest::qWaitForWindowExposed(&b.principal));
-        QTest::qWait(500);  // the compositor's own size for the tile comes after the window shows
-        const QSize mosaico = b.principal.size();
+        // The compositor's own size for the tile comes after the window shows.
         const QSize base = frmMecanografia::kTamano;
+        QTRY_VERIFY2(b.principal.size() != base, "the compositor did not tile the window");
+        const QSize mosaico = b.principal.size();
         qInfo("mosaico %dx%d, ventana a 100 %% %dx%d", mosaico.width(), mosaico.height(), base.width(), base.height());
-        QVERIFY2(mosaico != base, "the compositor did not tile the window");
 
         b.principal.ElegirTamano(escala::Vecino(100, -1));
         QCOMPARE(escala::Factor(), 85);
-        QTest::qWait(500);  // a size the compositor would send back
-        QCOMPARE(b.principal.size(), mosaico);
+        QTRY_COMPARE(b.principal.size(), mosaico);
         // The layout fills the tile whole, centred: the typing box (148, 72,
         // 615 x 205 at 100 %) where the 100 % layout scaled to the tile puts it.
         const double f = std::min(mosaico.width() / double(base.width()), mosaico.height() / double(base.height()));

@@ -216,17 +216,22 @@ void Marco(QWidget* w) {
     QTRY_VERIFY(estilo::MarcoFoco() && estilo::MarcoFoco()->isVisible());
     const int g = estilo::GrosorFoco();
     QVERIFY2(g >= 2.0 * escala::Factor() / 100, qPrintable(QString::number(g)));
-    QTest::qWait(100);
-    const QImage pantalla = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const double dpr = pantalla.devicePixelRatio();
     const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
     const QColor resalte = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    for (QPoint p : {QPoint(r.left() - 1, r.center().y()), QPoint(r.left() - g, r.center().y()),
-                     QPoint(r.right() + g, r.center().y()), QPoint(r.center().x(), r.top() - g),
-                     QPoint(r.center().x(), r.bottom() + 1)}) {
-        const QColor visto = pantalla.pixelColor((QPointF(p) * dpr).toPoint());
-        QVERIFY2(visto == resalte, qPrintable(QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(visto.name())));
-    }
+    QString fallo;
+    auto enPantalla = [&] {
+        const QImage pantalla = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const double dpr = pantalla.devicePixelRatio();
+        for (QPoint p : {QPoint(r.left() - 1, r.center().y()), QPoint(r.left() - g, r.center().y()),
+                         QPoint(r.right() + g, r.center().y()), QPoint(r.center().x(), r.top() - g),
+                         QPoint(r.center().x(), r.bottom() + 1)}) {
+            const QColor visto = pantalla.pixelColor((QPointF(p) * dpr).toPoint());
+            fallo = QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(visto.name());
+            if (visto != resalte) return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY2(enPantalla(), qPrintable(fallo));
 }
 
 }  // namespace
