@@ -606,6 +606,14 @@ void frmMecanografia::Redisponer() {
         escala::Encajar(this, size(), factor);
         return;
     }
+    // A Wayland compositor that tiles gives the window its size and does not
+    // answer a request for another: a smaller window would leave a band of
+    // its tile empty. The layout fills the size given, as when maximized.
+    if (isVisible() && dado_.isValid() && propio.width() <= dado_.width() && propio.height() <= dado_.height()) {
+        escala::Encajar(this, size(), factor);
+        return;
+    }
+    pedido_ = propio;
     resize(propio);
     escala::Encajar(this, propio, factor);
     if (const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen()) {
@@ -621,5 +629,7 @@ void frmMecanografia::Redisponer() {
 
 void frmMecanografia::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
+    if (evento->spontaneous() && QGuiApplication::platformName() == QLatin1String("wayland"))
+        dado_ = evento->size() != pedido_ ? evento->size() : QSize();
     if (dispuesta_) escala::Encajar(this, size(), escala::Factor() / 100.0);
 }

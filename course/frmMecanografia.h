@@ -134,5 +134,7 @@ private:
     int pulsatotalMostrado_ = -1;
     int erroresMostrados_ = -1;
     bool dispuesta_ = false;     // laid out at the zoom factor once
+    QSize pedido_;               // the size last asked of the desktop
+    QSize dado_;                 // on Wayland, a size the compositor gave instead (a tile)
     QWidget* pregonero_ = nullptr;  // presents announcements to a screen reader
 };

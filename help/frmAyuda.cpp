@@ -4,6 +4,7 @@
 #include "help/DibujosTeclado.h"
 #include "help/TemasAyuda.h"
 #include "platform/Contexto.h"
+#include "platform/Escala.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
 
@@ -208,6 +209,7 @@ void frmAyuda::crearControles() {
         l->setObjectName(QStringLiteral("picImagen%1").arg(n));
         l->setGeometry(kZonaImagen);
         l->setAlignment(Qt::AlignCenter);
+        l->installEventFilter(this);  // its picture is made again when the zoom resizes it
         l->hide();
         picImagen[static_cast<std::size_t>(n)] = l;
     }
@@ -299,23 +301,31 @@ void frmAyuda::OcultarTemas() {
 
 // Pictures are made when first shown: keyboards drawn from the on-screen
 // keyboard's table, windows from the images made of them at build time.
+// Each is made for the size its place has at the window's zoom, and made
+// again when that changes: a window's picture at its size at 100 % times the
+// zoom, never beyond its place.
 void frmAyuda::MostrarImagen(int n) {
     QLabel* l = picImagen[static_cast<std::size_t>(n)];
-    if (l->pixmap().isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        const QSize caja = kZonaImagen.size() * dpr;
+    const qreal dpr = devicePixelRatioF();
+    const QSize caja = l->size() * dpr;
+    if (l->pixmap().isNull() || l->property("hecha_para").toSize() != caja) {
         QImage imagen;
         if (const auto dibujo = Dibujo(n)) {
             imagen = dibujos::DibujarTeclado(QSize(caja.width(), caja.width() * 2 / 5), dibujo->first, dibujo->second);
         } else {
             imagen.load(QStringLiteral(":/ayuda/imagen%1.png").arg(n, 2, 10, QLatin1Char('0')));
-            if (!imagen.isNull() && (imagen.width() > caja.width() || imagen.height() > caja.height()))
-                imagen = imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QSize propio = imagen.size() * (dpr * escala::FactorEn(this));
+            const QSize medida = propio.width() <= caja.width() && propio.height() <= caja.height()
+                                     ? propio
+                                     : propio.scaled(caja, Qt::KeepAspectRatio);
+            if (!imagen.isNull() && medida != imagen.size())
+                imagen = imagen.scaled(medida, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
         if (!imagen.isNull()) {
             QPixmap pixmap = QPixmap::fromImage(imagen);
             pixmap.setDevicePixelRatio(dpr);
             l->setPixmap(pixmap);
+            l->setProperty("hecha_para", caja);
         }
     }
     l->show();
@@ -328,6 +338,10 @@ int frmAyuda::ImagenVisible() const {
 }
 
 bool frmAyuda::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::Resize)
+        for (int n = 1; n <= kImagenes; ++n)
+            if (objeto == picImagen[static_cast<std::size_t>(n)] && !picImagen[static_cast<std::size_t>(n)]->isHidden())
+                MostrarImagen(n);
     if (evento->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton)
         for (QLabel* l : {lblPreambulo, lblConsejos, lblNormas})
             if (objeto == l) {

@@ -6,6 +6,7 @@
 #include "history/LineaTeclasDebiles.h"
 #include "history/MapaCalor.h"
 #include "platform/Contexto.h"
+#include "platform/Escala.h"
 #include "session/Ventanas.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -15,7 +16,9 @@
 #include <QChartView>
 #include <QKeyEvent>
 #include <QLineSeries>
+#include <QLegend>
 #include <QValueAxis>
+#include <cmath>
 
 namespace {
 
@@ -141,7 +144,32 @@ void frmProgresos::crearControles() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
+// The chart draws its own text: its fonts as they are at 100 %, at the
+// window's zoom.
+void frmProgresos::LetrasGrafico() {
+    const double f = escala::FactorEn(this);
+    auto escalar = [f](QObject* o, const char* propiedad, QFont actual, auto poner) {
+        const QByteArray clave = QByteArray("letra100_") + propiedad;
+        if (!o->property(clave.constData()).isValid()) o->setProperty(clave.constData(), actual);
+        QFont letra = o->property(clave.constData()).value<QFont>();
+        if (letra.pointSizeF() > 0) letra.setPointSizeF(letra.pointSizeF() * f);
+        else if (letra.pixelSize() > 0) letra.setPixelSize(std::max(1, int(std::lround(letra.pixelSize() * f))));
+        poner(letra);
+    };
+    QChart* grafico = chtProgresos->chart();
+    escalar(grafico, "titulo", grafico->titleFont(), [grafico](const QFont& l) { grafico->setTitleFont(l); });
+    QLegend* leyenda = grafico->legend();
+    escalar(leyenda, "leyenda", leyenda->font(), [leyenda](const QFont& l) { leyenda->setFont(l); });
+    for (QAbstractAxis* eje : grafico->axes()) {
+        escalar(eje, "cifras", eje->labelsFont(), [eje](const QFont& l) { eje->setLabelsFont(l); });
+        escalar(eje, "titulo", eje->titleFont(), [eje](const QFont& l) { eje->setTitleFont(l); });
+    }
+    const int m = int(std::lround(4 * f));
+    grafico->setMargins(QMargins(m, m, m, m));
+}
+
 bool frmProgresos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == chtProgresos && evento->type() == QEvent::FontChange) LetrasGrafico();
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
         ayuda::DesdeF1(ctx_, this, tema::Progresos, {this, ctx_.ventanas->Principal()});
         return true;

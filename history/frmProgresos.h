@@ -43,6 +43,7 @@ protected:
 private:
     void crearControles();
     void Cargar();
+    void LetrasGrafico();
 
     Contexto& ctx_;
     int orden_;

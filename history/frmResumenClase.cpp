@@ -11,6 +11,7 @@
 #include "registry/ArchivoAlumnos.h"
 
 #include <QHeaderView>
+#include <cmath>
 #include <QKeyEvent>
 
 frmResumenClase::frmResumenClase(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
@@ -47,13 +48,8 @@ void frmResumenClase::crearControles() {
     grdResumen->setWordWrap(false);
     grdResumen->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move in it
     grdResumen->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grdResumen->horizontalHeader()->setFont(FuenteSans(8));
     grdResumen->setFont(FuenteSans(9, false));
-    grdResumen->verticalHeader()->setDefaultSectionSize(22);
-    // Fixed widths for the figures; the names take what is left, so the
-    // table never scrolls sideways.
-    const int anchos[] = {40, 0, 56, 74, 80, 120, 120, 84};
-    for (int c = 0; c < 8; ++c) grdResumen->setColumnWidth(c, anchos[c]);
+    Medidas();
     grdResumen->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdResumen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -104,7 +100,29 @@ void frmResumenClase::crearControles() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
+// Fixed widths for the figures, wide enough for each one's cells; the names
+// take what is left, so the table never scrolls sideways. Rows, widths and
+// the headers' text follow the table's text as the zoom sizes it.
+void frmResumenClase::Medidas() {
+    const double f = grdResumen->font().pointSizeF() / 9.0;
+    grdResumen->horizontalHeader()->setFont(estilo::FuenteSans(8 * f));
+    const QFontMetrics letra = grdResumen->fontMetrics();
+    grdResumen->verticalHeader()->setDefaultSectionSize(
+        std::max(int(std::lround(22 * f)), letra.height() + int(std::lround(6 * f))));
+    const int anchos[] = {40, 0, 56, 74, 80, 120, 120, 84};
+    const int margen = int(std::lround(8 * f));  // the cell's margins and its frame
+    for (int c = 0; c < 8; ++c) {
+        if (c == 1) continue;
+        int ancho = int(std::lround(anchos[c] * f));
+        for (int r = 0; r < grdResumen->rowCount(); ++r)
+            if (const QTableWidgetItem* celda = grdResumen->item(r, c); celda && grdResumen->columnSpan(r, c) == 1)
+                ancho = std::max(ancho, letra.horizontalAdvance(celda->text()) + margen);
+        grdResumen->setColumnWidth(c, ancho);
+    }
+}
+
 bool frmResumenClase::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == grdResumen && evento->type() == QEvent::FontChange) Medidas();
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1) {
         ayuda::DesdeF1(ctx_, this, tema::ResumenClase, {this, ctx_.ventanas->Principal()});
         return true;
@@ -161,6 +179,7 @@ void frmResumenClase::Cargar(const QString& carpeta, const QString& aula) {
         }
         if (filas_[f].EtapaEnPalabras()) grdResumen->setSpan(f, 2, 1, 2);
     }
+    Medidas();
     grdResumen->setUpdatesEnabled(true);
 }
 

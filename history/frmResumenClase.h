@@ -42,6 +42,7 @@ private:
     void crearControles();
     void Cargar(const QString& carpeta, const QString& aula);
     void ElegirAula(int indice);
+    void Medidas();
 
     Contexto& ctx_;
     QList<FilaResumen> filas_;

@@ -1,15 +1,21 @@
 #include "platform/Escala.h"
 
+#include "platform/Estilo.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFocusFrame>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -84,7 +90,9 @@ void Recorrer(QWidget* padre, QList<std::pair<QWidget*, bool>>& lista) {
         paginas = true;
     } else if (ColocaHijos(padre)) {
         for (QObject* o : padre->children())
-            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) hijos << w;
+            // The focus frame places itself around the control it rings.
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !qobject_cast<QFocusFrame*>(w))
+                hijos << w;
     }
     const QLayout* disposicion = padre->layout();
     for (QWidget* w : hijos) {
@@ -209,6 +217,12 @@ double FactorDe(QWidget* ventana) {
     const auto* plano = ventana->findChild<Plano*>(QStringLiteral("escala_plano"), Qt::FindDirectChildrenOnly);
     return plano ? plano->factor : 1.0;
 }
+double FactorEn(const QWidget* w) {
+    if (!w) return factorActual / 100.0;
+    const QWidget* ventana = w->window();
+    const auto* plano = ventana->findChild<Plano*>(QStringLiteral("escala_plano"), Qt::FindDirectChildrenOnly);
+    return plano ? plano->factor : factorActual / 100.0;
+}
 int En(QWidget* ventana, int px100) { return Escalado(px100, FactorDe(ventana)); }
 
 QSize TamanoBase(QWidget* ventana) { return PlanoDe(ventana)->tamano; }
@@ -250,15 +264,44 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::Show && !evento->spontaneous())
-            if (auto* dialogo = qobject_cast<QDialog*>(objeto); dialogo && dialogo->metaObject()->className()[0] != 'Q')
-                Dialogo(dialogo);
+            if (auto* dialogo = qobject_cast<QDialog*>(objeto)) {
+                if (dialogo->metaObject()->className()[0] != 'Q')
+                    Dialogo(dialogo);
+                else
+                    DialogoQt(dialogo);
+            }
         return false;
     }
 };
 
 }  // namespace
 
+void DialogoQt(QDialog* dialogo) {
+    // The application's font at the run's factor, unless the dialog was given one.
+    static const char* const kFuenteZoom = "escala_fuente";
+    if (dialogo->testAttribute(Qt::WA_SetFont) && !dialogo->property(kFuenteZoom).toBool()) return;
+    QFont letra = QApplication::font(dialogo);
+    if (letra.pointSizeF() > 0) letra.setPointSizeF(letra.pointSizeF() * factorActual / 100.0);
+    else if (letra.pixelSize() > 0) letra.setPixelSize(std::max(1, Escalado(letra.pixelSize(), factorActual / 100.0)));
+    dialogo->setFont(letra);
+    dialogo->setProperty(kFuenteZoom, true);  // taken again at the next showing
+    // A message box's icon is a picture of the style's at its own size: the
+    // one it had at first, at the run's factor.
+    if (auto* caja = qobject_cast<QMessageBox*>(dialogo))
+        if (auto* icono = caja->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")); icono && !icono->pixmap().isNull()) {
+            static const char* const kIcono = "escala_icono";
+            if (!icono->property(kIcono).isValid()) icono->setProperty(kIcono, icono->pixmap());
+            const QPixmap original = icono->property(kIcono).value<QPixmap>();
+            const qreal dpr = caja->devicePixelRatioF();
+            QPixmap dibujo = original.scaled(original.deviceIndependentSize().toSize() * (factorActual / 100.0) * dpr,
+                                             Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            dibujo.setDevicePixelRatio(dpr);
+            icono->setPixmap(dibujo);
+        }
+}
+
 void VigilarDialogos() {
+    estilo::InstalarEstilo();
     static QPointer<Vigia> vigia;
     if (!vigia) {
         vigia = new Vigia(qApp);

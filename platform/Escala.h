@@ -46,6 +46,9 @@ void Escalar(QWidget* ventana, double factor, QPoint origen = {});
 void Encajar(QWidget* ventana, QSize espacio, double factor);
 // The factor the window is laid out at now (1.0 before any).
 double FactorDe(QWidget* ventana);
+// The factor `w`'s window is laid out at, or the run's for a window this
+// namespace does not lay out (menus, Qt's own dialogs); 1.0 for none.
+double FactorEn(const QWidget* w);
 // A length of the 100 % layout as the window is laid out now.
 int En(QWidget* ventana, int px100);
 // The window's size at 100 % (recorded, with the rest of its layout, at the
@@ -61,9 +64,14 @@ void Recordar(int porcentaje);
 // A dialog at the run's factor (less when it would not fit the screen),
 // centred on the window it belongs to and kept within the screen.
 void Dialogo(QDialog* dialogo);
-// From now on every dialog of the program's own gets Dialogo() each time
-// it is shown (before it reaches the screen), when all its controls are built. Qt's own dialogs
-// (message boxes, the printer's) follow the desktop's sizes.
+// From now on everything the program shows follows the zoom: every dialog of
+// the program's own gets Dialogo() each time it is shown (before it reaches
+// the screen, when all its controls are built); Qt's own dialogs (message
+// boxes, the printer's) take the run's factor in their text, which their
+// layouts grow with; and the program's style (estilo::InstalarEstilo) sizes
+// what Qt draws by itself.
 void VigilarDialogos();
+// A dialog of Qt's own at the run's factor: its text, and so its layout.
+void DialogoQt(QDialog* dialogo);
 
 }  // namespace escala

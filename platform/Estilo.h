@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QWidget>
 
-// The program's colours and fonts, shared by its windows.
+// The program's colours, fonts and style, shared by its windows.
 namespace estilo {
 
 inline const QColor kOliva(128, 128, 0);
@@ -43,5 +43,21 @@ inline void Colores(QWidget* w, QPalette::ColorRole fondo, const QColor& colorFo
     p.setColor(letra, colorLetra);
     w->setPalette(p);
 }
+
+// The program's style, a proxy of Qt's own, made the application's style once
+// (again after another style was set):
+//  - what Qt draws of its own sizes follows the zoom of the window it is in
+//    (the run's for menus and Qt's own dialogs): check and radio marks,
+//    scroll bars and their arrows, message-box icons, menu margins;
+//  - the control with the keyboard focus is ringed by a frame of its own, on
+//    top of its neighbours and outside the control, `GrosorFoco()` pixels
+//    thick and in the highlight colour, unlike the dark line of the default
+//    button. Boxes the student types into show their caret instead.
+void InstalarEstilo();
+// The focus frame's thickness at the run's zoom: 2 pixels at 100 %, at
+// least 2 pixels times the zoom.
+int GrosorFoco();
+// The frame around the control that has the focus now (null while none).
+QWidget* MarcoFoco();
 
 }  // namespace estilo

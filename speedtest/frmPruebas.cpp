@@ -397,9 +397,7 @@ void frmPruebas::ColocarTexto(const QString& texto, const QString& tema) {
         lblLinea[L]->setText(l.ventana);
         // Wide enough for the shown characters only: the hidden end stays out of sight.
         lblLinea[L]->PonerVisibles(l.visible);
-        const int ancho = lblLinea[L]->AnchoVisible();
-        lblLinea[L]->resize(ancho, lblLinea[L]->height());
-        txtComposicion[L]->resize(ancho + escala::En(this, kHolguraCaja), txtComposicion[L]->height());
+        AnchoLinea(L);
         txtComposicion[L]->setMaxLength(std::max(1, l.longitud));
     }
 }
@@ -519,8 +517,23 @@ void frmPruebas::VaciarErrorEnCurso() {
 
 // ---- Keys and mouse --------------------------------------------------------
 
+// A model line and its box are as wide as the line's characters in the font
+// they have now: the zoom scales a pixel-sized font by rounding its size,
+// not always as it scales their width.
+// Lines not yet given a text keep their width.
+void frmPruebas::AnchoLinea(int L) {
+    const int ancho = lblLinea[L]->AnchoVisible();
+    if (lblLinea[L]->width() != ancho) lblLinea[L]->resize(ancho, lblLinea[L]->height());
+    const int caja = ancho + escala::En(this, kHolguraCaja);
+    if (txtComposicion[L]->width() != caja) txtComposicion[L]->resize(caja, txtComposicion[L]->height());
+}
+
 bool frmPruebas::eventFilter(QObject* objeto, QEvent* evento) {
     QLineEdit* caja = qobject_cast<QLineEdit*>(objeto);
+    if (evento->type() == QEvent::Resize)
+        for (int L = 1; L <= kLineasPrueba; ++L)
+            if ((objeto == lblLinea[L] || objeto == txtComposicion[L]) && !lblLinea[L]->text().isEmpty())
+                AnchoLinea(L);
     switch (evento->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {

@@ -128,6 +128,7 @@ private:
     void crearLineas();
     void crearMenus();
     void conectar();
+    void AnchoLinea(int L);
 
     bool TeclaAbajo(const QKeyEvent& tecla);
     void ProcesarCaracter(QChar k);

@@ -1,15 +1,30 @@
 // The zoom: the step picked for a screen, and a window laid out again at
-// any factor from its 100 % layout.
+// any factor from its 100 % layout; what Qt draws by itself (marks, scroll
+// bars, message boxes, the focus frame) grows with it.
+#include "content/Contenido.h"
+#include "help/AyudaContextual.h"
+#include "history/frmResumenClase.h"
 #include "platform/Controles.h"
 #include "platform/Escala.h"
+#include "platform/EscritorioQt.h"
 #include "platform/Estilo.h"
 #include "platform/Iconos.h"
+#include "speedtest/CortadorLineas.h"
+#include "speedtest/frmPruebas.h"
+#include "tests/support/BancoRegistro.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -53,7 +68,10 @@ struct Ventana : QDialog {
 class tst_escala : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        escala::VigilarDialogos();
+    }
     void cleanup() { escala::PonerFactor(100); }
 
     // The main window (794 x 568 at 100 %) within 90 % of the screen; a
@@ -193,6 +211,209 @@ private slots:
             return imagen;
         };
         QCOMPARE(Dibujo(contador), Dibujo(etiqueta));
+    }
+
+    // The marks of check boxes and radio buttons, scroll bars, the icons of
+    // message boxes and the focus frame are the base style's at 100 %, times
+    // the zoom.
+    void estilo_data() {
+        QTest::addColumn<int>("factor");
+        for (int f : {75, 100, 150, 250, 300}) QTest::addRow("%d %%", f) << f;
+    }
+    void estilo() {
+        QFETCH(int, factor);
+        escala::PonerFactor(factor);
+        std::unique_ptr<QStyle> base(QStyleFactory::create(QApplication::style()->name()));
+        if (auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style()))
+            base.reset(QStyleFactory::create(proxy->baseStyle()->name()));
+        QVERIFY(base);
+        for (auto m : {QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight, QStyle::PM_ExclusiveIndicatorWidth,
+                       QStyle::PM_ExclusiveIndicatorHeight, QStyle::PM_ScrollBarExtent, QStyle::PM_MessageBoxIconSize,
+                       QStyle::PM_MenuHMargin, QStyle::PM_MenuVMargin})
+            QCOMPARE(QApplication::style()->pixelMetric(m), int(std::lround(base->pixelMetric(m) * factor / 100.0)));
+        QVERIFY(estilo::GrosorFoco() >= 2 && estilo::GrosorFoco() >= 2.0 * factor / 100);
+        QCOMPARE(QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin), estilo::GrosorFoco());
+    }
+
+    // The control with the focus is ringed outside by a frame as thick as the
+    // zoom, in the highlight colour; the default button's frame is not that.
+    // A box the student types into shows its caret instead.
+    void marcoFoco_data() {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("marco");
+        for (int f : {100, 150, 300}) {
+            QTest::addRow("help icon, %d %%", f) << f << "ayuda" << true;
+            QTest::addRow("button, %d %%", f) << f << "boton" << true;
+            QTest::addRow("list, %d %%", f) << f << "lista" << true;
+            QTest::addRow("typing box, %d %%", f) << f << "caja" << false;
+        }
+    }
+    void marcoFoco() {
+        QFETCH(int, factor);
+        QFETCH(QString, control);
+        QFETCH(bool, marco);
+        escala::PonerFactor(factor);
+        QDialog v;
+        v.setFixedSize(300, 200);
+        auto* porDefecto = new QPushButton(QStringLiteral("ACEPTAR"), &v);
+        porDefecto->setGeometry(200, 150, 80, 30);
+        porDefecto->setDefault(true);
+        auto* ayuda = new QPushButton(&v);
+        ayuda::PrepararIcono(ayuda, 24);
+        ayuda->setGeometry(20, 20, 30, 30);
+        auto* boton = new QPushButton(QStringLiteral("BORRAR"), &v);
+        boton->setGeometry(80, 20, 80, 30);
+        auto* lista = new QListWidget(&v);
+        lista->setGeometry(20, 70, 150, 60);
+        auto* caja = new QLineEdit(&v);
+        caja->setGeometry(180, 70, 100, 30);
+        const QHash<QString, QWidget*> controles{{"ayuda", ayuda}, {"boton", boton}, {"lista", lista}, {"caja", caja}};
+        v.show();  // at the run's zoom
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QWidget* w = controles[control];
+        w->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+        QCOMPARE(estilo::MarcoFoco() != nullptr, marco);
+        const QColor resalte = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        const QImage imagen = v.grab().toImage();
+        const double dpr = imagen.devicePixelRatio();
+        auto color = [&](QPoint p) { return QColor(imagen.pixel((QPointF(p) * dpr).toPoint())); };
+        const QRect r = w->geometry();
+        // Just outside the control, on each side, and at the ring's outer edge.
+        const int g = estilo::GrosorFoco();
+        QVERIFY(g >= 2.0 * factor / 100);
+        const QPoint fuera[] = {{r.left() - 1, r.center().y()}, {r.left() - g, r.center().y()}, {r.right() + g, r.center().y()},
+                                {r.center().x(), r.top() - g}, {r.center().x(), r.bottom() + 1}};
+        for (QPoint p : fuera)
+            QVERIFY2((color(p) == resalte) == marco,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(color(p).name())));
+        if (marco) {
+            QCOMPARE(estilo::MarcoFoco()->geometry(), r.adjusted(-g, -g, g, g));
+            QVERIFY(estilo::MarcoFoco()->isVisible());
+        }
+        // Beside the default button without the focus: no ring.
+        const QRect d = porDefecto->geometry();
+        QVERIFY(color({d.left() - 1, d.center().y()}) != resalte);
+        QVERIFY(color({d.center().x(), d.top() - 1}) != resalte);
+    }
+
+    // The message and question boxes the course opens take the zoom: their
+    // text, their icon and so their size.
+    void mensaje_data() {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<bool>("pregunta");
+        for (int f : {100, 300}) {
+            QTest::addRow("message, %d %%", f) << f << false;
+            QTest::addRow("question, %d %%", f) << f << true;
+        }
+    }
+    void mensaje() {
+        QFETCH(int, factor);
+        QFETCH(bool, pregunta);
+        escala::PonerFactor(factor);
+        EscritorioQt escritorio(QDir::tempPath());
+        double puntos = 0;
+        QSize icono, tamano;
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(caja);
+            QTRY_VERIFY(caja->isVisible());
+            puntos = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->font().pointSizeF();
+            icono = caja->iconPixmap().deviceIndependentSize().toSize();
+            tamano = caja->size();
+            caja->reject();
+        });
+        if (pregunta)
+            escritorio.Pregunta(nullptr, QStringLiteral("Lista de alumnos"), QStringLiteral("¿Quieres borrarlo?"));
+        else
+            escritorio.Mensaje(nullptr, Escritorio::Icono::Advertencia, QStringLiteral("Contraseña"),
+                               QStringLiteral("Escribe la contraseña."));
+        QCOMPARE(puntos, QApplication::font().pointSizeF() * factor / 100);
+        const QMessageBox aCien(QMessageBox::Warning, QString(), QString());  // never shown: as the style makes it
+        QCOMPARE(icono.width(), int(std::lround(aCien.iconPixmap().deviceIndependentSize().width() * factor / 100.0)));
+        QVERIFY2(tamano.height() >= icono.height(), qPrintable(QVariant(tamano).toString()));
+    }
+
+    // The class overview's columns hold their cells whole and its rows are
+    // as tall as their text, at every zoom.
+    void resumen_data() {
+        QTest::addColumn<int>("factor");
+        for (int f : {100, 125, 150, 200, 300}) QTest::addRow("%d %%", f) << f;
+    }
+    void resumen() {
+        QFETCH(int, factor);
+        escala::PonerFactor(100);
+        BancoRegistro b;
+        b.Alta(QStringLiteral("María Concepción"), QStringLiteral("Gil Pérez"), "clave1", 5, 2);
+        b.Alta(QStringLiteral("Luis"), QStringLiteral("Gil"), "clave2", 30, 3, 4);
+        escala::PonerFactor(factor);
+        frmResumenClase v(b.ctx, &b.principal);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        escala::Escalar(&v, factor / 100.0);  // whole, though larger than the test's screen
+        QCoreApplication::processEvents();
+        QTableWidget* t = v.grdResumen;
+        QCOMPARE(t->rowCount(), 2);
+        const QFontMetrics letra = t->fontMetrics();
+        QCOMPARE(t->font().pointSizeF(), 9.0 * factor / 100);
+        for (int f = 0; f < t->rowCount(); ++f) {
+            QVERIFY2(t->rowHeight(f) >= letra.height() + 2, qPrintable(QString::number(t->rowHeight(f))));
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const QTableWidgetItem* celda = t->item(f, c);
+                if (!celda || celda->text().isEmpty() || (t->columnSpan(f, c) == 1 && c > 0 && t->columnSpan(f, c - 1) > 1))
+                    continue;
+                const int ancho = t->visualItemRect(celda).width();
+                QVERIFY2(letra.horizontalAdvance(celda->text()) + 6 <= ancho,
+                         qPrintable(QStringLiteral("«%1» en %2").arg(celda->text()).arg(ancho)));
+            }
+        }
+        // Every column in sight: the table never scrolls sideways.
+        QCOMPARE(t->horizontalHeader()->length(), t->viewport()->width());
+        // The headers' text grows too.
+        QCOMPARE(t->horizontalHeader()->font().pointSizeF(), 8.0 * factor / 100);
+        v.close();
+    }
+
+    // The speed-test lines show every character to type at every zoom: a
+    // pixel-sized font rounds its size (16 px at 85 % is 14, not 13.6), so
+    // each line and its box take the width of their own text; the box holds
+    // the typed line without scrolling its first character out of sight.
+    void lineasPrueba_data() {
+        QTest::addColumn<int>("factor");
+        for (int f : {75, 85, 100, 125, 175, 300}) QTest::addRow("%d %%", f) << f;
+    }
+    void lineasPrueba() {
+        QFETCH(int, factor);
+        escala::PonerFactor(100);
+        BancoRegistro b;
+        frmPruebas v(b.ctx, &b.principal);
+        v.ColocarTexto(EnsamblarTexto(Contenido::PrimeraMitad(3), Contenido::SegundaMitad(3)), Contenido::TemaPrueba(3));
+        escala::PonerFactor(factor);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        escala::Escalar(&v, factor / 100.0);  // whole, though larger than the test's screen
+        QCoreApplication::processEvents();
+        for (int L = 1; L <= MotorPruebas::kLineasPorPagina; ++L) {
+            LineaModelo* linea = v.lblLinea[L];
+            const QString visible = linea->text().left(linea->Visibles());
+            QVERIFY(!visible.isEmpty());
+            const QFontMetricsF letra(linea->font());
+            // The text starts two pixels into the frame; it ends before the right border.
+            QVERIFY2(linea->contentsRect().right() - 2 - linea->contentsRect().left() >= letra.horizontalAdvance(visible),
+                     qPrintable(QStringLiteral("línea %1: %2 de ancho para %3").arg(L).arg(linea->width())
+                                    .arg(letra.horizontalAdvance(visible))));
+            QLineEdit* caja = v.txtComposicion[L];
+            caja->setEnabled(true);
+            caja->setText(visible);
+            caja->end(false);
+            QCoreApplication::processEvents();
+            const QRect cursor = caja->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+            const int inicio = cursor.center().x() - int(std::ceil(QFontMetricsF(caja->font()).horizontalAdvance(visible)));
+            QVERIFY2(inicio >= 0, qPrintable(QStringLiteral("línea %1: empieza en %2").arg(L).arg(inicio)));
+            QVERIFY(cursor.right() < caja->width());
+        }
+        v.hide();
     }
 };
 
