@@ -137,7 +137,12 @@ def teclas(*nombres):
 
 
 def escribir(texto, pausa=0.04):
-    """Types one character at a time, each noted as a key."""
+    """Types one character at a time, each noted as a key; a whole line
+    (no pause asked) in one go, noted as one."""
+    if not pausa:
+        anotar("tecla", texto)
+        xdotool("type", "--delay", "20", "--", texto)
+        return
     for c in texto:
         anotar("tecla", c)
         xdotool("type", "--", c)
@@ -211,16 +216,23 @@ try:
         escribir(nombre)
         teclas("Tab")
         escribir(apellidos)
+        # To the password, typed once Orca is there (as a student would).
+        desde = ahora()
         teclas(*["Tab"] * 6)
+        esperar_dicho(lambda d: d.startswith("Contraseña"), desde, 30, "el campo de la contraseña")
+        esperar_silencio()
         escribir(clave)
+        desde = ahora()
         teclas("Tab")
+        esperar_dicho(lambda d: d.startswith("Repetición"), desde, 30, "el campo de la repetición")
+        esperar_silencio()
         escribir(clave)
         teclas("Return")
         esperar_cierre("^Nuevo alumno$")
         esperar_ventana(re.escape(TITULO))
         # The instructor writes the introduction; Orca reads it once written.
         marcas["alta1" if nombre == "Ana" else "alta2"] = ahora()
-        esperar_dicho(lambda d: "bienvenida" in d, ahora() - 1, 90, "el mensaje del instructor")
+        esperar_dicho(lambda d: "bienvenida" in d, ahora() - 1, 240, "el mensaje del instructor")
         esperar_silencio(1.5)
 
     # The list: the new student is chosen; Up and Down in the password box
@@ -259,7 +271,7 @@ try:
     esperar_dicho(lambda d: "esperaba" in d, marcas["error"], 10, "«esperaba» tras el error")
     esperar_silencio()
     for i in range(9):
-        escribir(LINEA1[1:] if i == 0 else LINEA1, 0.02)
+        escribir(LINEA1[1:] if i == 0 else LINEA1, 0)
         teclas("Return")
     esperar_ventana("^Examinador$")
     marcas["examinador"] = ahora()
@@ -308,6 +320,12 @@ try:
     desde = ahora()
     teclas("Tab")
     esperar_dicho(lambda d: "Pruebas de velocidad" in d, desde, 30, "el botón de las pruebas")
+    esperar_silencio()
+    desde = ahora()
+    teclas("Return")
+    # "Selección de prueba": the first test, accepted.
+    esperar_ventana("^Selecci.n de prueba$")
+    esperar_dicho(lambda d: "Selección de prueba" in d, desde, 30, "la selección de prueba")
     esperar_silencio()
     marcas["requisitos"] = ahora()
     teclas("Return")

@@ -27,7 +27,7 @@ python3 "$aqui/ajustes_orca.py" "$XDG_DATA_HOME/orca/user-settings.conf"
 export LANGUAGE=es LC_ALL=C.UTF-8
 export PULSARIA_ORCA_DICHO="$archivo"
 export PULSARIA_ORCA_TRANSCRIPCION="$transcripcion"
-resultado=0
+set +e
 dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   lanzador=$!
@@ -35,6 +35,5 @@ dbus-run-session -- bash -c '
   gestor=$!
   trap "kill $lanzador $gestor 2>/dev/null" EXIT
   /usr/bin/python3 "$1/orca.py" "$3" "$2"' _ "$aqui" "$temporal" "$programa" 2>&1 |
-  grep -v '^dbus-daemon\|^SpiRegistry' || true
-resultado=${PIPESTATUS[0]}
-exit "$resultado"
+  grep --line-buffered -v '^dbus-daemon\|^SpiRegistry'
+exit "${PIPESTATUS[0]}"
