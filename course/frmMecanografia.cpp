@@ -150,10 +150,10 @@ void frmMecanografia::conectar() {
     // What the instructor wrote reaches the box's listeners before it is said.
     // A message box is an alert a screen reader reads by itself when it opens.
     connect(&s_.anuncios, &Anuncios::dicho, this, [this, finEscritura](Anuncios::Clase clase, const QString& texto) {
-        if (clase == Anuncios::Clase::Aviso) return;
+        if (clase == Anuncios::Clase::Aviso || clase == Anuncios::Clase::Eleccion) return;  // said where they happen
         finEscritura->stop();
         accesible::Soltar(txtTexto);
-        accesible::Pregonar(pregonero_, texto);
+        accesible::Pregonar(pregonero_, locucion::Decible(clase, texto));
     });
     connect(&s_, &Sesion::avisoCambiado, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
@@ -221,7 +221,6 @@ void frmMecanografia::MostrarLinea(bool conNivel) {
     }
     lblModelo1->setText(s_.cadena);  // plain text: one "&" shows as one
     lblModelo2->setText(s_.cadena);
-    txtTexto->setAccessibleDescription(s_.cadena);
     lblNombre->setText(s_.nombreyape);
 }
 
@@ -326,7 +325,7 @@ void frmMecanografia::ProcesarCaracter(QChar k) {
         tmrTiempo->start();
     }
     if (r.sonar) s_.SubrutinaSonidos();
-    if (s_.Voz()) DecirError(s_, k, r.destino);
+    DecirError(s_, k, r.destino);
     switch (r.destino) {
     case MotorTeclas::Destino::SinExaminar:
         if (txtTexto->isEnabled() && !s_.CajaBloqueada() && k.unicode() >= 32 && k.unicode() != 127) Agregar(QString(k));

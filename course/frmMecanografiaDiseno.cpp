@@ -117,6 +117,9 @@ void frmMecanografia::crearControles() {
     txtTexto->document()->setDocumentMargin(2);
     txtTexto->setToolTip(QStringLiteral(
         "DEBES PULSAR LA TECLA 'ENTER' AL FINAL DE CADA LÍNEA COMPUESTA. PULSA EL BOTÓN DERECHO PARA OPCIONES."));
+    // Read at each focus: no mouse instruction, and not the line, which is
+    // announced once when it can be typed.
+    txtTexto->setAccessibleDescription(QStringLiteral("Pulsa Enter al final de cada línea."));
     QPalette caja = txtTexto->palette();
     for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         caja.setColor(grupo, QPalette::Base, kOliva);

@@ -1,6 +1,7 @@
 #include "platform/Accesible.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDialog>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
+#include <QProgressBar>
 #include <QStyle>
 #include <QTabBar>
 
@@ -184,14 +187,9 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto) {
     return nullptr;
 }
 
-// Boxes held back, with the length of their text when taken and whether
-// anything changed since.
-struct Retencion {
-    int largo = 0;
-    bool cambio = false;
-};
-QHash<const QObject*, Retencion>& Retenidas() {
-    static QHash<const QObject*, Retencion> retenidas;
+// Boxes held back: their text changes are not told.
+QSet<const QObject*>& Retenidas() {
+    static QSet<const QObject*> retenidas;
     return retenidas;
 }
 
@@ -208,15 +206,25 @@ bool EsTexto(QAccessible::Event tipo) {
     return tipo == QAccessible::TextInserted || tipo == QAccessible::TextRemoved || tipo == QAccessible::TextUpdated;
 }
 
+bool EsFocoOSeleccion(QAccessible::Event tipo) {
+    return tipo == QAccessible::Focus || tipo == QAccessible::Selection || tipo == QAccessible::SelectionAdd ||
+           tipo == QAccessible::SelectionRemove || tipo == QAccessible::SelectionWithin;
+}
+
 void Filtro(QAccessibleEvent* evento) {
     QObject* objeto = evento->object();
     const QAccessible::Event tipo = evento->type();
+    // A list moved by keys that stay in another control (the student list,
+    // moved from the password box) tells neither its current item nor its
+    // selection: a screen reader takes either for the focus, then reads
+    // every key typed into the password box as if typed into the list.
+    if (auto* vista = qobject_cast<QAbstractItemView*>(objeto); vista && EsFocoOSeleccion(tipo) && !vista->hasFocus())
+        return;
+    // The time bar moves every second while the student types: its value is
+    // there to be read, not announced at each step.
+    if (tipo == QAccessible::ValueChanged && qobject_cast<QProgressBar*>(objeto)) return;
     if (objeto && EsTexto(tipo)) {
-        auto retenida = Retenidas().find(objeto);
-        if (retenida != Retenidas().end()) {
-            retenida->cambio = true;
-            return;
-        }
+        if (Retenidas().contains(objeto)) return;
         auto* linea = qobject_cast<QLineEdit*>(objeto);
         if (linea && linea->echoMode() != QLineEdit::Normal) {
             // Only how many characters came or went: each is the mask.
@@ -278,38 +286,14 @@ void NombrarBotones(QWidget* ventana) {
 
 void Retener(QWidget* caja) {
     if (Retenidas().contains(caja)) return;
-    Retencion r;
-    if (QAccessible::isActive())
-        if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(caja); i && i->textInterface())
-            r.largo = i->textInterface()->characterCount();
-    Retenidas().insert(caja, r);
+    Retenidas().insert(caja);
     if (!caja->property(kVigilada).toBool()) {  // once per box: a box that goes is let go
         caja->setProperty(kVigilada, true);
         QObject::connect(caja, &QObject::destroyed, [caja] { Retenidas().remove(caja); });
     }
 }
 
-void Soltar(QWidget* caja) {
-    auto retenida = Retenidas().find(caja);
-    if (retenida == Retenidas().end()) return;
-    const Retencion r = *retenida;
-    Retenidas().erase(retenida);
-    if (!r.cambio || !QAccessible::isActive()) return;
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(caja);
-    if (!i || !i->textInterface()) return;
-    const QString ahora = i->textInterface()->text(0, i->textInterface()->characterCount());
-    if (r.largo == 0 && ahora.isEmpty()) return;
-    if (r.largo == 0) {
-        QAccessibleTextInsertEvent e(caja, 0, ahora);
-        QAccessible::updateAccessibility(&e);
-    } else if (ahora.isEmpty()) {
-        QAccessibleTextRemoveEvent e(caja, 0, QString(r.largo, QLatin1Char(' ')));
-        QAccessible::updateAccessibility(&e);
-    } else {
-        QAccessibleTextUpdateEvent e(caja, 0, QString(r.largo, QLatin1Char(' ')), ahora);
-        QAccessible::updateAccessibility(&e);
-    }
-}
+void Soltar(QWidget* caja) { Retenidas().remove(caja); }
 
 bool Retenida(const QWidget* caja) { return Retenidas().contains(caja); }
 

@@ -16,6 +16,9 @@ namespace accesible {
 //  - The course's own top-level windows are frames (dialogs for QDialog),
 //    and their drawn decoration is not exposed among their children.
 //  - A tab strip exposes only its tabs that are shown (never the rest tab).
+//  - A list view without the keyboard focus tells neither its current item
+//    nor its selection (its keys are in another control).
+//  - A progress bar (the time bar) does not announce each change of value.
 //  - A password box tells only that a character was added or removed: the
 //    text of its change events is the mask character, never what was typed.
 void Instalar();
@@ -31,9 +34,11 @@ void Cifra(QLabel* valor, QLabel* rotulo);
 // says what it does.
 void NombrarBotones(QWidget* ventana);
 
-// While a box is held, its text changes reach assistive technology as one:
-// nothing while it is written into, then one change from what it held when
-// it was taken to what it holds when released.
+// While a box is held, its text changes are not told to assistive
+// technology: what is written into it (the instructor's message, the next
+// line) is announced whole when written (Pregonar), and a screen reader told
+// of the change as well would read it twice, or read it half-written. The
+// box's text can be read at any moment.
 void Retener(QWidget* caja);
 void Soltar(QWidget* caja);
 bool Retenida(const QWidget* caja);

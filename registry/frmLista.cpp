@@ -127,6 +127,8 @@ void frmLista::crearControles() {
     lblEjercicioL = valor(1620, kAmarilloClaro);
     Label1 = titulo(QStringLiteral("Contraseña"), 2340);
     lstLista->setAccessibleName(QStringLiteral("Alumnos"));
+    // The student the arrows choose is said here: the list never has the focus.
+    pregonero_ = accesible::CrearPregonero(this);
     accesible::Cifra(lblNivelL, Label5);
     accesible::Cifra(lblEjercicioL, Label4);
 
@@ -222,6 +224,9 @@ void frmLista::crearControles() {
 void frmLista::conectar() {
     connect(&ctx_.sesion, &Sesion::alumnoCambiado, this, &frmLista::MostrarProgreso);
     connect(&ctx_.sesion, &Sesion::contrasenaPedida, this, &frmLista::EnfocarContrasena);
+    connect(&ctx_.sesion.anuncios, &Anuncios::dicho, this, [this](Anuncios::Clase clase, const QString& texto) {
+        if (clase == Anuncios::Clase::Eleccion && isVisible()) accesible::Pregonar(pregonero_, texto);
+    });
     // The chosen student follows the list's current row however it moves: a
     // click, or a press dragged to another line before the release. The title
     // line stands for the first student; the view is still selecting it when
@@ -338,6 +343,7 @@ int frmLista::Abrir() {
     txtContrasenaL->setFocus();
 
     abierta_ = true;
+    decirAlActivar_ = true;
     const int resultado = ctx_.escritorio.EjecutarModal(*this);
 
     if (practicaVelocidad_) {
@@ -413,8 +419,24 @@ bool frmLista::MoverSeleccion(const QKeyEvent& tecla) {
     default: return false;
     }
     destino = std::clamp(destino, 1, std::max(1, alumnos));
-    if (alumnos > 0 && destino != lstLista->currentRow()) Seleccionar(destino);
+    if (alumnos > 0 && destino != lstLista->currentRow()) {
+        Seleccionar(destino);
+        DecirElegido();
+    }
     return true;
+}
+
+void frmLista::DecirElegido() {
+    if (const QListWidgetItem* linea = lstLista->currentItem(); linea && lstLista->currentRow() > 0)
+        ctx_.sesion.anuncios.Decir(Anuncios::Clase::Eleccion, linea->text().trimmed());
+}
+
+bool frmLista::event(QEvent* evento) {
+    if (evento->type() == QEvent::WindowActivate && decirAlActivar_) {
+        decirAlActivar_ = false;
+        DecirElegido();
+    }
+    return QDialog::event(evento);
 }
 
 // The chosen student's place in the course, or the practice state.

@@ -42,6 +42,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool event(QEvent* evento) override;
 
 private:
     void crearControles();
@@ -50,6 +51,8 @@ private:
 
     void Seleccionar(int n);
     bool MoverSeleccion(const QKeyEvent& tecla);
+    // The chosen student's line is said (the list never has the focus).
+    void DecirElegido();
     void MostrarProgreso();
     // The password check of every button that starts something; false when
     // it refused (and said why).
@@ -83,4 +86,6 @@ private:
     int tipoCierre = 0;  // 0 cancel, 1 work started, 2 open the card
     bool abierta_ = false;
     bool practicaVelocidad_ = false;  // the list closes to open a practice speed test
+    bool decirAlActivar_ = false;     // the chosen student is said once the list is in use
+    QWidget* pregonero_ = nullptr;    // presents the chosen student to a screen reader
 };

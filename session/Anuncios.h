@@ -13,7 +13,7 @@
 class Anuncios : public QObject {
     Q_OBJECT
 public:
-    enum class Clase { Mensaje, Linea, Error, Resto, Veredicto, Aviso };
+    enum class Clase { Mensaje, Linea, Error, Resto, Veredicto, Aviso, Eleccion };
     Q_ENUM(Clase)
 
     void Decir(Clase clase, const QString& texto) {

@@ -179,7 +179,9 @@ void Sesion::Textos() {
     if (superada) {
         noescribir = true;
         mensajes.Cargar();  // says the message or the line once it is written out
-    } else {
+    } else if (cajaHabilitada_ && orden != 0) {
+        // Said only when a student can type it: not the line laid out for
+        // nobody (at start, before the list or the form opens).
         anuncios.Decir(Anuncios::Clase::Linea, cadena);
     }
     superada = false;

@@ -618,7 +618,7 @@ void frmPruebas::ProcesarCaracter(QChar k) {
     Sesion& p = Principal();
     if (r.error) p.sonido = 1;
     p.SubrutinaSonidos();
-    if (r.error && p.Voz() && posicion < motor_.Texto().size())  // what the text asked for
+    if (r.error && posicion < motor_.Texto().size())  // what the text asked for
         p.anuncios.Decir(Anuncios::Clase::Error, locucion::Esperaba(motor_.Texto().at(posicion)));
     MostrarContadores();
     if (r.lineaTerminada != 0) TerminarLinea(r.lineaTerminada, r.paginaNueva);

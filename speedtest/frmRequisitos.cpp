@@ -2,6 +2,7 @@
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
 
+#include "platform/Accesible.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 #include "platform/Estilo.h"
@@ -44,6 +45,9 @@ frmRequisitos::frmRequisitos(Contexto& contexto, frmPruebas& pruebas) : QDialog(
     Label3 = rotulo(QStringLiteral("Porcentaje máximo de error:"), RectTw(600, 2220, 3900, 420), FuenteSans(11));
     Label4 = rotulo(ConSigno(pruebas.porcenmaxP - 1) + QLatin1Char('%'), RectTw(4560, 2220, 1500, 420),
                     FuenteSans(11));
+    // Each figure read with its caption.
+    accesible::Cifra(Label7, Label6);
+    accesible::Cifra(Label4, Label3);
 
     cmdAceptar = new QPushButton(QStringLiteral("ACEPTAR"), this);
     cmdAceptar->setGeometry(RectTw(2520, 3240, 1800, 540));

@@ -209,13 +209,15 @@ private slots:
     // the file is not.
     // What the student is told when a line can be typed: a line shown again
     // at once; a passed line once the instructor has written out the next;
-    // a new level's message once written out, and no line meanwhile.
+    // a new level's message once written out, and no line meanwhile; no line
+    // laid out for nobody.
     void anuncioDeLinea_data() {
         QTest::addColumn<int>("nivel");
         QTest::addColumn<int>("ejercicio");
         QTest::addColumn<bool>("superada");
         QTest::addColumn<int>("clase");
         QTest::addColumn<QString>("texto");
+        QTest::newRow("nadie trabaja") << 1 << 1 << false << -1 << QString();
         QTest::newRow("repetida") << 2 << 2 << false << int(Anuncios::Clase::Linea) << Contenido::LineaModelo(2, 2);
         QTest::newRow("siguiente") << 2 << 2 << true << int(Anuncios::Clase::Linea) << Contenido::LineaModelo(2, 3);
         QTest::newRow("nivel nuevo") << 2 << 3 << true << int(Anuncios::Clase::Mensaje)
@@ -229,11 +231,17 @@ private slots:
         QFETCH(QString, texto);
         BancoSesion b;
         Sesion& s = b.sesion;
+        if (clase >= 0) b.Elegir(QStringLiteral("Ana"));  // else nobody is at work: the box is closed
+        s.HabilitarCaja(clase >= 0);
         s.nivel = nivel;
         s.ejercicio = ejercicio;
         s.superada = superada;
         QSignalSpy dicho(&s.anuncios, &Anuncios::dicho);
         s.Textos();
+        if (clase < 0) {
+            QCOMPARE(dicho.size(), 0);  // a line nobody can type is not said
+            return;
+        }
         if (superada) {
             QCOMPARE(dicho.size(), 0);  // nothing while the instructor writes
             for (int i = 0; i < 100000 && s.mensajes.Escribiendo(); ++i) s.mensajes.Tick();

@@ -10,40 +10,10 @@
 set -euo pipefail
 programa=$1
 shift
-command -v speech-dispatcher >/dev/null || { echo "falta speech-dispatcher (scripts/setup lo instala)" >&2; exit 1; }
-
 temporal=$(mktemp -d)
-mkdir -p "$temporal/conf/modules" "$temporal/run" "$temporal/registro"
-chmod 700 "$temporal/run"
-archivo="$temporal/dicho.txt"
-: >"$archivo"
-cat >"$temporal/conf/speechd.conf" <<FIN
-AddModule "archivo" "sd_generic" "archivo.conf"
-DefaultModule archivo
-DefaultLanguage "es"
-# The module opens an audio output at start even though it plays nothing;
-# libao falls back to its null output on a machine without sound.
-AudioOutputMethod "libao"
-FIN
-cat >"$temporal/conf/modules/archivo.conf" <<FIN
-GenericExecuteSynth "printf %s '\$DATA' >> '$archivo'; echo >> '$archivo'; sleep 3"
-GenericLanguage "es" "es" "utf-8"
-AddVoice "es" "MALE1" "es"
-FIN
+source "$(dirname "$0")/habla.sh"
+trap 'kill "$servidor_voz" 2>/dev/null; wait "$servidor_voz" 2>/dev/null; rm -rf "$temporal"' EXIT
 
-zocalo="$temporal/run/speechd.sock"
-XDG_RUNTIME_DIR="$temporal/run" speech-dispatcher -s -t 0 -C "$temporal/conf" -c unix_socket -S "$zocalo" \
-  -L "$temporal/registro" >"$temporal/registro/salida.txt" 2>&1 &
-servidor=$!
-trap 'kill "$servidor" 2>/dev/null; wait "$servidor" 2>/dev/null; rm -rf "$temporal"' EXIT
-for _ in $(seq 600); do  # up to a minute on a busy machine
-  [ -S "$zocalo" ] && break
-  sleep 0.1
-done
-[ -S "$zocalo" ] || { cat "$temporal/registro/"* >&2; exit 1; }
-
-export SPEECHD_ADDRESS="unix_socket:$zocalo"
-export XDG_RUNTIME_DIR="$temporal/run"
 export PULSARIA_VOZ_ARCHIVO="$archivo"
 export XDG_CONFIG_HOME="$temporal/config"
 mkdir -p "$XDG_CONFIG_HOME/Pulsaria"

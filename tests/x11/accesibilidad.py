@@ -3,10 +3,11 @@ is walked by keys only (the About box, a new student registered, the list,
 an exercise passed, the examiner closed) while a listener in another process
 writes down every event a screen reader acts on. At each step the windows'
 controls are checked against a table of roles and names; at the end, the
-events: the announcements (a notification shown with the text), the
-password boxes (no typed character in any event), the instructor's writing
-(one change of the box, not one per character) and the rest tab (never
-announced).
+events: the announcements (a notification shown with the text, a line
+spelled), the password boxes (no typed character in any event), the
+instructor's writing (no change of the box while written: the announcement
+says it, once), the student list (no focus or selection of its own while the
+keys are in the password box) and the rest tab (never announced).
 
 Usage: accesibilidad.py PULSARIA2 WORKING_FOLDER
        accesibilidad.py --oir EVENTS_FILE       (the listener)
@@ -166,6 +167,7 @@ def comprobar(que, raiz, tabla):
 
 
 INTRODUCCION = "Te doy la bienvenida a Pulsaria."
+LINEA1 = "asdfgf ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj"
 TITULO = "Curso de Mecanografía Pulsaria 2.0 (ejercicios)"
 PRINCIPAL = [("frame", TITULO), ("page tab list", "Órdenes"), ("text", "Escribe aquí la línea modelo"),
              ("label", re.compile(r"Nivel: \d+")), ("label", re.compile(r"Ejercicio: \d+")),
@@ -203,8 +205,8 @@ def comprobar_principal():
         if not hijo.name and hijo.getRoleName() in ("filler", "panel", "unknown"):
             fallo(f"ventana principal: {hijo.getRoleName()} sin nombre")
     caja = buscar(v, "text", "Escribe aquí la línea modelo")
-    if caja and not buscar(v, "label", caja.description or "\0"):
-        fallo(f"la descripción de la caja no es la línea modelo: {caja.description!r}")
+    if caja and ("asdf" in caja.description or "BOTÓN" in caja.description):
+        fallo(f"la caja describe {caja.description!r}: la línea se anuncia, no se repite en cada foco")
     return caja
 
 
@@ -333,8 +335,10 @@ try:
 
     # The exercise, typed from what the typing box describes: the model line.
     esperar(re.escape(TITULO))
-    caja = comprobar_principal()
-    linea = caja.description if caja else ""
+    comprobar_principal()
+    if not buscar(ventana(TITULO), "label", LINEA1):
+        fallo("la línea modelo no está en la ventana para repasarla")
+    linea = LINEA1
     marcas["ejercicio"] = time.monotonic()
     for i in range(9):
         escribir(linea, 20)
@@ -394,21 +398,26 @@ elif not re.search(r"Nivel: 1\. Ejercicio: 1\. .*Pulsaciones: \d+", veredictos[0
     fallo(f"el veredicto no dice sus cifras en orden: {veredictos[0]!r}")
 
 # After the examiner, the instructor writes the next line into the box a
-# character at a time: a screen reader hears it once, then the line to type.
+# character at a time: a screen reader is told nothing of the box while it is
+# written, then hears the line once, spelled.
 despues = [e for e in eventos if marcas.get("cierre", 1e18) <= e[0] <= marcas.get("fin", 0)]
 escritos = [e for e in despues if e[1] == "object:text-changed:insert" and e[3] == "Escribe aquí la línea modelo"]
 anuncios_linea = [e[3] for e in despues if e[1] == "object:state-changed:showing" and e[2] == "notification"
                   and e[4] == 1]
-if len(escritos) != 1:
-    fallo(f"la línea que escribe el instructor llega en {len(escritos)} cambios: {[e[5] for e in escritos][:5]}")
-elif not anuncios_linea or escritos[0][5] != anuncios_linea[-1]:
-    fallo(f"lo escrito {escritos[0][5]!r} no es la línea anunciada {anuncios_linea}")
+if escritos:
+    fallo(f"la línea que escribe el instructor llega a la caja en {len(escritos)} cambios: {[e[5] for e in escritos][:5]}")
+if len(anuncios_linea) != 1 or ", espacio, " not in anuncios_linea[0]:
+    fallo(f"la línea siguiente no se anuncia una vez, deletreada: {anuncios_linea}")
 
-# The introduction reached the box as one change too, equal to what was said.
+# The introduction is only announced too, whole.
 escritos = [e[5] for e in eventos if marcas.get("alta", 1e18) <= e[0] <= marcas.get("mensaje", 0)
             and e[1] == "object:text-changed:insert" and e[3] == "Escribe aquí la línea modelo"]
-if len(escritos) != 1 or INTRODUCCION not in escritos[0]:
+if escritos:
     fallo(f"el mensaje del instructor llega a la caja en {len(escritos)} cambios")
+
+# The list is moved from the password box: it never takes the focus.
+if any(e[1] == "object:state-changed:focused" and e[4] == 1 and e[2] in ("list item", "list") for e in eventos):
+    fallo("la lista de alumnos toma el foco de un lector de pantalla")
 
 # What a screen reader speaks on the walk: the window activated, the focus
 # and the announcements.
