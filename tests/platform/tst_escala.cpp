@@ -3,6 +3,7 @@
 // bars, message boxes, the focus frame) grows with it.
 #include "content/Contenido.h"
 #include "help/AyudaContextual.h"
+#include "help/frmAyuda.h"
 #include "history/frmResumenClase.h"
 #include "platform/Controles.h"
 #include "platform/Escala.h"
@@ -373,6 +374,43 @@ private slots:
         // The headers' text grows too.
         QCOMPARE(t->horizontalHeader()->font().pointSizeF(), 8.0 * factor / 100);
         v.close();
+    }
+
+    // The help pictures are made for the size they are shown at: a keyboard
+    // drawn across its place, a window's picture at its 100 % size times the
+    // zoom, never beyond its place.
+    void imagenesAyuda_data() {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<int>("pestana");  // 0: the preamble's window picture; 1: a finger's keyboard
+        for (int f : {100, 300}) {
+            QTest::addRow("window, %d %%", f) << f << 0;
+            QTest::addRow("keyboard, %d %%", f) << f << 1;
+        }
+    }
+    void imagenesAyuda() {
+        QFETCH(int, factor);
+        QFETCH(int, pestana);
+        escala::PonerFactor(100);
+        BancoPrincipal b;
+        frmAyuda v(b.ctx, &b.principal);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.sstAyuda->setCurrentIndex(pestana);
+        const int n = v.ImagenVisible();
+        QVERIFY(n > 0);
+        const QSize aCien = v.picImagen[static_cast<std::size_t>(n)]->pixmap().deviceIndependentSize().toSize();
+        QVERIFY(!aCien.isEmpty());
+        escala::Escalar(&v, factor / 100.0);  // whole, though larger than the test's screen
+        QCoreApplication::processEvents();
+        QLabel* l = v.picImagen[static_cast<std::size_t>(n)];
+        const QSize ahora = l->pixmap().deviceIndependentSize().toSize();
+        QVERIFY2(ahora.width() <= l->width() && ahora.height() <= l->height(),
+                 qPrintable(QVariant(ahora).toString() + QStringLiteral(" en ") + QVariant(l->size()).toString()));
+        QVERIFY2(std::abs(ahora.width() - aCien.width() * factor / 100) <= 2 ||
+                     ahora.width() >= l->width() - 2 || ahora.height() >= l->height() - 2,
+                 qPrintable(QVariant(ahora).toString() + QStringLiteral(" desde ") + QVariant(aCien).toString()));
+        if (pestana == 1) QVERIFY(ahora.width() >= l->width() - 2);  // a keyboard spans its place
+        QVERIFY(l->pixmap().devicePixelRatio() == v.devicePixelRatioF());
     }
 
     // The speed-test lines show every character to type at every zoom: a
