@@ -93,6 +93,7 @@ void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
 // stopped copy never sent.
 void PrepararHistorial(Historial& historial, const QString& carpeta) {
     (void)historial.UsarCola(ColaHistorial::RutaPara(carpeta));
+    // A student file refused as damaged is not used: Reconciliar refuses it.
     if (const auto fichas = ArchivoAlumnos(carpeta).LeerFichas();
         fichas && (historial.EnServidor() || QFile::exists(historial.Ruta())))
         (void)historial.Reconciliar(*fichas);
@@ -162,6 +163,7 @@ int main(int argc, char* argv[]) {
     contexto.historial = &historial;
     RevisarArchivoAlumnos(escritorio, contexto.carpeta);
     PrepararHistorial(historial, contexto.carpeta);
+    AvisoHistorial::Apartados(contexto, nullptr);  // results the history will never take, set aside
 
     // The largest zoom at which the main window fits the screen, or the
     // student's own choice when it still fits.
