@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QScopeGuard>
@@ -14,7 +15,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <dlfcn.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 #include <optional>
 #include <utility>
 #include <sys/vfs.h>
@@ -97,6 +103,56 @@ public:
 
 private:
     QHash<QDate, std::optional<int>> desfases_;  // none on the days the clock changes
+};
+
+// The socket of a connection of Qt's PostgreSQL driver, through libpq's
+// PQsocket (loaded with the driver); -1 when it cannot be had.
+int SocketDe(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return -1;
+    using PQsocket = int (*)(const void*);
+    static const auto pqSocket = [] {
+        // The driver may have loaded libpq privately: asked by name first.
+        void* libpq = ::dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return reinterpret_cast<PQsocket>(::dlsym(libpq ? libpq : RTLD_DEFAULT, "PQsocket"));
+    }();
+    if (!pqSocket) return -1;
+    const void* conexion = *static_cast<void* const*>(v.constData());
+    return conexion ? pqSocket(conexion) : -1;
+}
+
+// Cuts a connection whose store outlasts `plazo`: a server whose processes
+// hang answers nothing, its own timeouts cannot fire, and libpq would wait
+// for as long as it hangs. Shut down, the socket makes the statement fail at
+// once; the result then waits in the queue. It watches a copy of the socket,
+// so a number reused after the connection is closed is never touched.
+class Vigia {
+public:
+    Vigia(int socket, std::chrono::milliseconds plazo) {
+        if (socket < 0 || (socket_ = ::dup(socket)) < 0) return;
+        hilo_ = std::thread([this, plazo] {
+            std::unique_lock<std::mutex> cerrojo(m_);
+            if (!cv_.wait_for(cerrojo, plazo, [this] { return hecho_; })) ::shutdown(socket_, SHUT_RDWR);
+        });
+    }
+    ~Vigia() {
+        {
+            const std::lock_guard<std::mutex> cerrojo(m_);
+            hecho_ = true;
+        }
+        cv_.notify_all();
+        if (hilo_.joinable()) hilo_.join();
+        if (socket_ >= 0) ::close(socket_);
+    }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+private:
+    int socket_ = -1;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool hecho_ = false;
+    std::thread hilo_;
 };
 
 double Mediana(QList<double> v) {
@@ -746,6 +802,10 @@ Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, Re
                                          const QString& marca) {
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
     permanente_ = false;
+    if (auto a = Abrir(); !a) return a;
+    // On a server, a moment past the statements' own time limit.
+    std::optional<Vigia> vigia;
+    if (c_->servidor) vigia.emplace(SocketDe(c_->db), std::min(EsperaResultado, Espera) + std::chrono::seconds(1));
     const QString guardar = QStringLiteral("No se ha podido guardar el resultado en");
     const auto noGuardado = [&] {
         return Fallo{QStringLiteral("%1 el historial de resultados (%2): no ha quedado guardado.")

@@ -1052,9 +1052,9 @@ private slots:
         QVERIFY(QFile::exists(otra.Rechazados().Ruta()));
     }
 
-    // The server's postmaster stopped (a hung server): storing a result
-    // returns within seconds and the result waits in the queue; it is stored
-    // once the server answers again.
+    // Every process of the server stopped (a hung server): storing a result,
+    // on a connection already open or on a new one, returns within seconds
+    // and the result waits in the queue; it is stored once the server answers.
     void servidorColgadoNoDetieneLaVentana() {
         SOLO_EN_SERVIDOR();
         QFile pid(qEnvironmentVariable("PG_DIR") + QStringLiteral("/datos/postmaster.pid"));
@@ -1064,23 +1064,41 @@ private slots:
         QTemporaryDir dir;
         const FichaAlumno ana = Ficha("Ana", "Ruiz");
         Historial conectado(dir.path(), Destino());
+        QVERIFY(conectado.UsarCola(dir.filePath(QStringLiteral("pendientes-1.json"))).Correcto());
         QVERIFY(conectado.Anotar(1, ana, Res(100, 1)).Correcto());
-        QVERIFY(::kill(postmaster, SIGSTOP) == 0);
-        auto seguir = qScopeGuard([&] { ::kill(postmaster, SIGCONT); });
-        Historial h(dir.path(), Destino());
-        h.Reintento = std::chrono::milliseconds(0);
-        QVERIFY(h.UsarCola(dir.filePath(QStringLiteral("pendientes.json"))).Correcto());
-        for (Historial* cual : {&conectado, &h}) {
+        // The postmaster and every process it started.
+        QList<pid_t> servidor{postmaster};
+        for (const QString& n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            const QByteArray stat = Leer(QStringLiteral("/proc/%1/stat").arg(n));
+            const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (campos.size() > 1 && campos[1].toInt() == postmaster) servidor << n.toInt();
+        }
+        QVERIFY(servidor.size() > 2);
+        // Started again whatever becomes of this test.
+        QStringList numeros;
+        for (pid_t p : servidor) numeros << QString::number(p);
+        QVERIFY(QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                        {QStringLiteral("-c"), QStringLiteral("sleep 40; kill -CONT %1 2>/dev/null").arg(numeros.join(' '))}));
+        for (pid_t p : servidor) ::kill(p, SIGSTOP);
+        auto seguir = qScopeGuard([&] {
+            for (pid_t p : servidor) ::kill(p, SIGCONT);
+        });
+        Historial nuevo(dir.path(), Destino());
+        nuevo.Reintento = std::chrono::milliseconds(0);
+        QVERIFY(nuevo.UsarCola(dir.filePath(QStringLiteral("pendientes-2.json"))).Correcto());
+        for (Historial* h : {&conectado, &nuevo}) {
             QElapsedTimer reloj;
             reloj.start();
-            const Historial::Recibo r = cual->Entregar(1, ana, Res(101, 1));
+            const Historial::Recibo r = h->Entregar(1, ana, Res(101, 1));
             QVERIFY2(reloj.elapsed() < 6000, qPrintable(QStringLiteral("%1 ms").arg(reloj.elapsed())));
-            if (cual == &h) QCOMPARE(r.estado, Historial::Entrega::Pendiente);
+            QCOMPARE(r.estado, Historial::Entrega::Pendiente);
         }
-        ::kill(postmaster, SIGCONT);
+        for (pid_t p : servidor) ::kill(p, SIGCONT);
         seguir.dismiss();
-        QVERIFY(h.Vaciar().Correcto());
-        QCOMPARE(h.Resultados(1, ana)->size(), 3);
+        conectado.Reintento = std::chrono::milliseconds(0);
+        QTRY_VERIFY_WITH_TIMEOUT(conectado.Vaciar().Correcto(), 20'000);
+        QVERIFY(nuevo.Vaciar().Correcto());
+        QCOMPARE(conectado.Resultados(1, ana)->size(), 3);
     }
 
     // One server, two classrooms: each working folder sees its own students
