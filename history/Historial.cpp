@@ -402,6 +402,9 @@ Resultado<void> Historial::AbrirServidor() {
     c->db.setConnectOptions(ajustes_.OpcionesConexion());
     const QString abrir = QStringLiteral("No se ha podido abrir");
     if (auto r = Conectar(std::move(c), abrir); !r) return r;
+    // A server that hangs once the connection is made holds nothing for
+    // long: the tables' check and the classroom's key take a moment.
+    const Vigia vigia(SocketDe(c_->db), std::max<std::chrono::milliseconds>(EsperaResultado * 3, std::chrono::seconds(8)));
     QSqlQuery q(c_->db);
     // As patient with another copy's change as with the student file.
     if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(qint64(Espera.count()))))
