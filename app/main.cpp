@@ -94,6 +94,7 @@ void RevisarArchivoAlumnos(Escritorio& escritorio, const QString& carpeta) {
 // stopped copy never sent. What went wrong with the queue file is returned.
 Resultado<void> PrepararHistorial(Historial& historial, const QString& carpeta) {
     const Resultado<void> cola = historial.UsarCola(ColaHistorial::RutaPara(carpeta));
+    // A student file refused as damaged is not used: Reconciliar refuses it.
     if (const auto fichas = ArchivoAlumnos(carpeta).LeerFichas();
         fichas && (historial.EnServidor() || QFile::exists(historial.Ruta())))
         (void)historial.Reconciliar(*fichas);
@@ -168,6 +169,7 @@ int main(int argc, char* argv[]) {
         escritorio.Mensaje(nullptr, Escritorio::Icono::Advertencia, QStringLiteral("Historial de resultados"),
                            cola.Error());
     }
+    AvisoHistorial::Apartados(contexto, nullptr);  // results the history will never take, set aside
 
     // The largest zoom at which the main window fits the screen, or the
     // student's own choice when it still fits.

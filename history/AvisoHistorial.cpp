@@ -25,10 +25,21 @@ void Comprobar(Contexto& ctx, QWidget* padre, const Resultado<void>& r) {
 }
 }  // namespace
 
+void Apartados(Contexto& ctx, QWidget* padre) {
+    if (!ctx.historial) return;
+    const QString texto = ctx.historial->TomarApartados();
+    if (texto.isEmpty()) return;
+    ctx.escritorio.Pitido();
+    ctx.escritorio.Mensaje(padre, Escritorio::Icono::Advertencia, QStringLiteral("Historial de resultados"), texto);
+}
+
 void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, const ResultadoHistorial& r) {
     if (!ctx.historial || orden <= 0) return;
     const Historial::Recibo recibo = ctx.historial->Entregar(orden, ficha, r);
-    if (recibo.estado == Historial::Entrega::Guardado || ctx.historial->avisadoPendiente) return;
+    Apartados(ctx, padre);
+    if (recibo.estado == Historial::Entrega::Guardado || recibo.estado == Historial::Entrega::Apartado ||
+        ctx.historial->avisadoPendiente)
+        return;
     // Told once; the results wait and are stored as soon as the history takes them.
     ctx.historial->avisadoPendiente = true;
     ctx.escritorio.Pitido();
@@ -42,6 +53,7 @@ void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, 
 void Despedir(Contexto& ctx) {
     if (!ctx.historial || ctx.historial->Cola().Vacia()) return;
     (void)ctx.historial->Vaciar();
+    Apartados(ctx, nullptr);
     const int perdidos = ctx.historial->Cola().SoloEnMemoria();
     if (perdidos == 0) return;
     const QString ruta = QDir::toNativeSeparators(ctx.historial->Cola().Ruta());
@@ -77,9 +89,9 @@ void Edicion(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha)
     Comprobar(ctx, padre, ctx.historial->EditarAlumno(orden, ficha));
 }
 
-void Borrado(Contexto& ctx, QWidget* padre, int orden) {
+void Borrado(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha) {
     if (!ctx.historial || orden <= 0) return;
-    Comprobar(ctx, padre, ctx.historial->BorrarAlumno(orden));
+    Comprobar(ctx, padre, ctx.historial->BorrarAlumno(orden, ficha));
 }
 
 }  // namespace AvisoHistorial

@@ -17,7 +17,10 @@ void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, 
 void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const Calificacion& c);
 void Alta(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
 void Edicion(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
-void Borrado(Contexto& ctx, QWidget* padre, int orden);
+// `ficha`: the deleted record as read, by which the history finds the student.
+void Borrado(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha);
+// Tells of results the history will never take, set aside since the last time.
+void Apartados(Contexto& ctx, QWidget* padre);
 // At the end of the run: stores what waits, and tells of results that could
 // be neither stored nor kept in the queue file, which are lost.
 void Despedir(Contexto& ctx);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QScopeGuard>
@@ -14,7 +15,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <dlfcn.h>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 #include <optional>
+#include <utility>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -29,10 +37,13 @@ struct Huella {
     QString Nombre, Apellidos, Alta;
     explicit Huella(const FichaAlumno& ficha) {
         const FichaAlumno f = FichaAlumno::DesdeBytes(ficha.Bytes());
-        Nombre = FichaAlumno::SinBlancos(f.FNombre);
-        Apellidos = FichaAlumno::SinBlancos(f.FApellidos);
-        Alta = FichaAlumno::SinBlancos(f.FFechaAlta);
+        Nombre = Limpio(f.FNombre);
+        Apellidos = Limpio(f.FApellidos);
+        Alta = Limpio(f.FFechaAlta);
     }
+    // Without NUL characters: Qt's PostgreSQL driver writes values into the
+    // statement's text, where the server refuses them.
+    static QString Limpio(QString campo) { return FichaAlumno::SinBlancos(campo.remove(QChar(0))); }
     // Binds the three fields, in this order, to the next placeholders.
     void Ligar(QSqlQuery& q) const {
         q.addBindValue(Nombre);
@@ -94,6 +105,56 @@ private:
     QHash<QDate, std::optional<int>> desfases_;  // none on the days the clock changes
 };
 
+// The socket of a connection of Qt's PostgreSQL driver, through libpq's
+// PQsocket (loaded with the driver); -1 when it cannot be had.
+int SocketDe(const QSqlDatabase& db) {
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "PGconn*") != 0 && qstrcmp(v.typeName(), "pg_conn*") != 0)) return -1;
+    using PQsocket = int (*)(const void*);
+    static const auto pqSocket = [] {
+        // The driver may have loaded libpq privately: asked by name first.
+        void* libpq = ::dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return reinterpret_cast<PQsocket>(::dlsym(libpq ? libpq : RTLD_DEFAULT, "PQsocket"));
+    }();
+    if (!pqSocket) return -1;
+    const void* conexion = *static_cast<void* const*>(v.constData());
+    return conexion ? pqSocket(conexion) : -1;
+}
+
+// Cuts a connection whose store outlasts `plazo`: a server whose processes
+// hang answers nothing, its own timeouts cannot fire, and libpq would wait
+// for as long as it hangs. Shut down, the socket makes the statement fail at
+// once; the result then waits in the queue. It watches a copy of the socket,
+// so a number reused after the connection is closed is never touched.
+class Vigia {
+public:
+    Vigia(int socket, std::chrono::milliseconds plazo) {
+        if (socket < 0 || (socket_ = ::dup(socket)) < 0) return;
+        hilo_ = std::thread([this, plazo] {
+            std::unique_lock<std::mutex> cerrojo(m_);
+            if (!cv_.wait_for(cerrojo, plazo, [this] { return hecho_; })) ::shutdown(socket_, SHUT_RDWR);
+        });
+    }
+    ~Vigia() {
+        {
+            const std::lock_guard<std::mutex> cerrojo(m_);
+            hecho_ = true;
+        }
+        cv_.notify_all();
+        if (hilo_.joinable()) hilo_.join();
+        if (socket_ >= 0) ::close(socket_);
+    }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+private:
+    int socket_ = -1;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool hecho_ = false;
+    std::thread hilo_;
+};
+
 double Mediana(QList<double> v) {
     if (v.isEmpty()) return 0;
     std::sort(v.begin(), v.end());
@@ -109,6 +170,7 @@ struct Historial::Conexion {
     QSqlDatabase db;
     bool servidor = false;
     qint64 aula = 0;  // this classroom's key on a server
+    bool puedeBorrar = true;  // on a server, whether this role may delete rows
     std::unique_ptr<QSqlQuery> insertarResultado, insertarTecla;
 
     ~Conexion() {
@@ -151,6 +213,12 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
         // PostgreSQL's SQLSTATE codes; a connection that failed has none.
         const QString estado = error.nativeErrorCode();
         const QString texto = error.databaseText().trimmed().section(QLatin1Char('\n'), 0, 0);
+        // Data the server will never take, however often it is sent: a value
+        // it refuses (class 22), a statement it cannot read (42, but for a
+        // missing permission), a row its checks refuse.
+        permanente_ = estado.startsWith(QLatin1String("22")) ||
+                      (estado.startsWith(QLatin1String("42")) && estado != QLatin1String("42501")) ||
+                      estado == QLatin1String("23502") || estado == QLatin1String("23514");
         QString porque;
         if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01"))
             porque = QStringLiteral("otro programa lo tiene bloqueado");
@@ -170,6 +238,7 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
     }
     // SQLite's primary result code is the low byte of the driver's code.
     int codigo = error.nativeErrorCode().toInt() & 0xFF;
+    permanente_ = codigo == 18 || codigo == 20 || codigo == 25;  // SQLITE_TOOBIG, _MISMATCH, _RANGE
     if (codigo == 0) {
         // A failed commit comes without its code; its text names the cause.
         const QString texto = error.databaseText();
@@ -271,13 +340,10 @@ Resultado<void> Historial::PrepararArchivo() const {
 namespace {
 std::atomic<int> contadorConexiones{0};
 
-// The statements a result needs: the same on both, but for the name a result
-// carries on a server.
+// The statement a result needs, the same on both: a result sent again under
+// the same mark (its run stopped before the queue knew it was stored) is
+// stored once.
 const QString kInsertarResultado = QStringLiteral(
-    "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
-    "porcen_error, superado) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id");
-// On a server a result sent again under the same name is stored once.
-const QString kInsertarResultadoServidor = QStringLiteral(
     "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
     "porcen_error, superado, marca) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (marca) DO NOTHING RETURNING id");
 const QString kInsertarTecla = QStringLiteral("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES(?,?,?,?)");
@@ -336,6 +402,9 @@ Resultado<void> Historial::AbrirServidor() {
     c->db.setConnectOptions(ajustes_.OpcionesConexion());
     const QString abrir = QStringLiteral("No se ha podido abrir");
     if (auto r = Conectar(std::move(c), abrir); !r) return r;
+    // A server that hangs once the connection is made holds nothing for
+    // long: the tables' check and the classroom's key take a moment.
+    const Vigia vigia(SocketDe(c_->db), std::max<std::chrono::milliseconds>(EsperaResultado * 3, std::chrono::seconds(8)));
     QSqlQuery q(c_->db);
     // As patient with another copy's change as with the student file.
     if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(qint64(Espera.count()))))
@@ -366,13 +435,13 @@ Resultado<void> Historial::AbrirServidor() {
                                         "ha modificado.")
                              .arg(ajustes_.base)};
         }
-        if (version > VersionEsquema) {
+        if (version > VersionServidor) {
             c_->db.rollback();
             return Fallo{QStringLiteral("El historial de resultados (%1) es de una versión más reciente del "
                                         "programa; no se ha modificado.")
                              .arg(ajustes_.Descripcion())};
         }
-        if (version == VersionEsquema) {
+        if (version == VersionServidor) {
             c_->db.rollback();
             break;
         }
@@ -384,12 +453,19 @@ Resultado<void> Historial::AbrirServidor() {
         if (!c_->db.commit()) return fallar(c_->db.lastError());
     }
 
+    // The role the students' accounts use may only add and read (the
+    // server's setup file): a deletion then only unplaces the student.
+    if (!q.exec(QStringLiteral("SELECT has_table_privilege('resultados', 'DELETE') AND "
+                               "has_table_privilege('teclas', 'DELETE') AND has_table_privilege('alumnos', 'DELETE')")) ||
+        !q.next())
+        return Fallar(abrir, q.lastError());
+    c_->puedeBorrar = q.value(0).toBool();
     const Resultado<qint64> aula = ClaveAula(Aula(), true);
     if (!aula) return Fallo{aula.Error()};
     c_->aula = *aula;
     c_->insertarResultado = std::make_unique<QSqlQuery>(c_->db);
     c_->insertarTecla = std::make_unique<QSqlQuery>(c_->db);
-    if (!c_->insertarResultado->prepare(kInsertarResultadoServidor))
+    if (!c_->insertarResultado->prepare(kInsertarResultado))
         return Fallar(abrir, c_->insertarResultado->lastError());
     if (!c_->insertarTecla->prepare(kInsertarTecla)) return Fallar(abrir, c_->insertarTecla->lastError());
     return {};
@@ -487,6 +563,9 @@ Resultado<void> Historial::Migrar(int version) {
          QStringLiteral("CREATE TABLE teclas(resultado INTEGER NOT NULL, esperado INTEGER NOT NULL, "
                         "tecleado INTEGER NOT NULL, veces INTEGER NOT NULL)"),
          QStringLiteral("CREATE INDEX teclas_resultado ON teclas(resultado)")},
+        // 1 -> 2: each result carries a unique mark, as on a server; older rows have none
+        {QStringLiteral("ALTER TABLE resultados ADD COLUMN marca TEXT"),
+         QStringLiteral("CREATE UNIQUE INDEX resultados_marca ON resultados(marca)")},
     };
     Q_ASSERT(kPasos.size() == VersionEsquema);
     for (int v = version; v < VersionEsquema; ++v) {
@@ -580,18 +659,39 @@ Resultado<qint64> Historial::Clave(int orden, const FichaAlumno& ficha, bool cre
 // A failure of `trabajo` without a text is no failure of the connection: it
 // asks for the transaction to be given up, and the connection stays.
 Resultado<void> Historial::EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo,
-                                         bool compartido) {
+                                         bool compartido, bool breve) {
     if (auto a = Abrir(); !a) return a;
     QSqlDatabase& db = c_->db;
+    const qint64 espera = qint64(std::min(EsperaResultado, Espera).count());
+    // A result waits only a moment for another program's write lock, then
+    // goes to the queue; the other changes wait as long as the student file's.
+    const bool sqliteBreve = breve && !c_->servidor;
+    auto volver = qScopeGuard([&] {
+        if (sqliteBreve && c_) QSqlQuery(c_->db).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(qint64(Espera.count())));
+    });
+    if (sqliteBreve) QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(espera));
     Resultado<void> r = [&]() -> Resultado<void> {
         QSqlQuery q(db);
         if (c_->servidor) {
             // The classroom's changes one at a time, as in a folder's file.
             if (!db.transaction()) return Fallar(que, db.lastError());
-            q.prepare(compartido ? QStringLiteral("SELECT pg_advisory_xact_lock_shared(?, ?)")
-                                 : QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"));
+            const QString cerrojo = compartido ? QStringLiteral("pg_advisory_xact_lock_shared(?, ?)")
+                                               : QStringLiteral("pg_advisory_xact_lock(?, ?)");
+            if (breve) {
+                // A result waits a moment for the lock and for each statement,
+                // set in the same round trip as the lock.
+                q.prepare(QStringLiteral("SELECT %1 FROM (SELECT set_config('lock_timeout', ?, true), "
+                                         "set_config('statement_timeout', ?, true)) AS plazos")
+                              .arg(cerrojo));
+            } else {
+                q.prepare(QStringLiteral("SELECT ") + cerrojo);
+            }
             q.addBindValue(kCerrojoAula);
             q.addBindValue(int(c_->aula));
+            if (breve) {
+                q.addBindValue(QString::number(espera));
+                q.addBindValue(QString::number(espera));
+            }
             if (!q.exec()) return Fallar(que, q.lastError());
         } else {
             // Writing from the start: a transaction that reads first and then
@@ -637,34 +737,83 @@ Resultado<void> Historial::EditarAlumno(int orden, const FichaAlumno& ficha) {
     });
 }
 
-Resultado<void> Historial::BorrarAlumno(int orden) {
+Resultado<void> Historial::BorrarAlumno(int orden, const FichaAlumno& ficha) {
     const QString escribir = QStringLiteral("No se ha podido escribir en");
+    const Huella h(ficha);
     return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
-        for (const QString& sql :
-             {QStringLiteral("DELETE FROM teclas WHERE resultado IN (SELECT id FROM resultados WHERE alumno IN "
-                             "(SELECT clave FROM alumnos WHERE {aula}orden = ?))"),
-              QStringLiteral("DELETE FROM resultados WHERE alumno IN (SELECT clave FROM alumnos WHERE {aula}orden = ?)"),
-              QStringLiteral("DELETE FROM alumnos WHERE {aula}orden = ?"),
-              // Two steps, so no two keys share a number on the way.
-              QStringLiteral("UPDATE alumnos SET orden = -(orden - 1) WHERE {aula}orden > ?")}) {
-            Preparar(q, sql);
-            q.addBindValue(orden);
+        // The deleted student's key: the one at its record when it is that
+        // student, else the only one of that identity. Notices of two
+        // deletions may come in either order, or one never: numbers alone
+        // would name another student by then.
+        Preparar(q, QStringLiteral("SELECT clave, orden FROM alumnos WHERE {aula}nombre = ? AND apellidos = ? AND alta = ?"));
+        h.Ligar(q);
+        if (!q.exec()) return Fallar(QStringLiteral("No se ha podido leer"), q.lastError());
+        QList<QPair<qint64, QVariant>> suyas;
+        while (q.next()) suyas.append({q.value(0).toLongLong(), q.value(1)});
+        qint64 clave = 0;
+        QVariant donde;
+        for (const auto& [k, o] : suyas)
+            if (!o.isNull() && o.toInt() == orden) clave = k, donde = o;
+        if (clave == 0 && suyas.size() == 1) {
+            clave = suyas.front().first;
+            donde = suyas.front().second;
+        }
+        // The keys after the deleted one move down, in the history's own
+        // order: the same student leaves both lists, whenever its notice comes.
+        const int desde = donde.isNull() ? orden : donde.toInt();
+        if (clave == 0 || donde.isNull()) {
+            // Whoever the history has at that number is someone else: unplaced
+            // (found again by identity) rather than moved onto a wrong record.
+            Preparar(q, QStringLiteral("UPDATE alumnos SET orden = NULL WHERE {aula}orden = ?"));
+            q.addBindValue(desde);
             if (!q.exec()) return Fallar(escribir, q.lastError());
         }
+        if (clave != 0) {
+            const QStringList borrar =
+                !c_->servidor || c_->puedeBorrar
+                    ? QStringList{QStringLiteral("DELETE FROM teclas WHERE resultado IN (SELECT id FROM resultados "
+                                                 "WHERE alumno = ?)"),
+                                  QStringLiteral("DELETE FROM resultados WHERE alumno = ?"),
+                                  QStringLiteral("DELETE FROM alumnos WHERE clave = ?")}
+                    // A role that may only add: the results stay on the server, unplaced.
+                    : QStringList{QStringLiteral("UPDATE alumnos SET orden = NULL WHERE clave = ?")};
+            for (const QString& sql : borrar) {
+                q.prepare(sql);
+                q.addBindValue(clave);
+                if (!q.exec()) return Fallar(escribir, q.lastError());
+            }
+        }
+        // Two steps, so no two keys share a number on the way.
+        Preparar(q, QStringLiteral("UPDATE alumnos SET orden = -(orden - 1) WHERE {aula}orden > ?"));
+        q.addBindValue(desde);
+        if (!q.exec()) return Fallar(escribir, q.lastError());
         Preparar(q, QStringLiteral("UPDATE alumnos SET orden = -orden WHERE {aula}orden < 0"));
         if (!q.exec()) return Fallar(escribir, q.lastError());
         return {};
     });
 }
 
+namespace {
+QString NuevaMarca() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+}  // namespace
+
 Resultado<void> Historial::Anotar(int orden, const FichaAlumno& ficha, ResultadoHistorial r) {
-    return AnotarMarcado(orden, ficha, std::move(r), QString());
+    return AnotarMarcado(orden, ficha, std::move(r), NuevaMarca());
 }
 
 Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, ResultadoHistorial r,
                                          const QString& marca) {
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
+    permanente_ = false;
+    if (auto a = Abrir(); !a) return a;
+    // On a server, a moment past the statements' own time limit.
+    std::optional<Vigia> vigia;
+    if (c_->servidor) vigia.emplace(SocketDe(c_->db), std::min(EsperaResultado, Espera) + std::chrono::seconds(1));
     const QString guardar = QStringLiteral("No se ha podido guardar el resultado en");
+    const auto noGuardado = [&] {
+        return Fallo{QStringLiteral("%1 el historial de resultados (%2): no ha quedado guardado.")
+                         .arg(guardar, EnServidor() ? ajustes_.Descripcion() : NombreArchivo)};
+    };
     // On a server, a student already at their record takes the classroom's
     // lock shared with other copies storing results, which then commit side
     // by side; a key to make or move takes it alone, as in a folder's file.
@@ -692,12 +841,18 @@ Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, Re
               QVariant(r.Ejercicio), QVariant(r.Prueba), QVariant(r.Pulsaciones), QVariant(r.Errores),
               QVariant(r.Segundos), QVariant(r.Ppm), QVariant(r.PorcenError), QVariant(r.Superado ? 1 : 0)})
             q.addBindValue(v);
-        if (c_->servidor) q.addBindValue(marca.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(marca));
+        q.addBindValue(marca.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(marca));
         if (!q.exec()) return Fallar(guardar, q.lastError());
         if (!q.next()) {
-            if (c_->servidor && !marca.isEmpty() && q.lastError().type() == QSqlError::NoError)
-                return {};  // stored before, when the answer was lost
-            return Fallar(guardar, q.lastError());
+            if (marca.isEmpty() || q.lastError().type() != QSqlError::NoError) return Fallar(guardar, q.lastError());
+            // Stored before (the run stopped, or the answer was lost, before
+            // the queue knew), unless something on the server threw it away.
+            q.finish();
+            consulta.prepare(QStringLiteral("SELECT count(*) FROM resultados WHERE marca = ?"));
+            consulta.addBindValue(marca);
+            if (!consulta.exec() || !consulta.next()) return Fallar(guardar, consulta.lastError());
+            if (consulta.value(0).toInt() != 1) return noGuardado();
+            return {};
         }
         const qint64 id = q.value(0).toLongLong();
         q.finish();
@@ -731,12 +886,24 @@ Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, Re
         }
         return {};
     };
-    Resultado<void> hecho = EnTransaccion(guardar, anotar, !solo);
+    Resultado<void> hecho = EnTransaccion(guardar, anotar, !solo, true);
     if (otraVez) {
         solo = true;
-        hecho = EnTransaccion(guardar, anotar);
+        hecho = EnTransaccion(guardar, anotar, false, true);
     }
-    return hecho;
+    if (!hecho || marca.isEmpty()) return hecho;
+    // Stored only when its row is there after the commit: a trigger on the
+    // server may have thrown it away, or moved it elsewhere.
+    QSqlQuery q(c_->db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM resultados WHERE marca = ?"));
+    q.addBindValue(marca);
+    if (!q.exec() || !q.next()) {
+        const Fallo f = Fallar(guardar, q.lastError());
+        Soltar();
+        return f;
+    }
+    if (q.value(0).toInt() != 1) return noGuardado();
+    return {};
 }
 
 Resultado<QList<ResultadoHistorial>> Historial::Resultados(int orden, const FichaAlumno& ficha) {
@@ -873,18 +1040,69 @@ Resultado<QList<AulaHistorial>> Historial::Aulas() {
     return aulas;
 }
 
+namespace {
+// Where results the history will never take are kept, beside the queue file.
+QString RutaRechazados(const QString& cola) {
+    if (cola.isEmpty()) return {};
+    const QFileInfo info(cola);
+    QString nombre = info.fileName();
+    if (nombre.contains(QLatin1String("pendientes"))) nombre.replace(QLatin1String("pendientes"), QLatin1String("rechazados"));
+    else nombre.prepend(QLatin1String("rechazados-"));
+    return info.dir().filePath(nombre);
+}
+
+void AStderr(const QString& texto) {
+    std::fputs(QStringLiteral("Pulsaria2: %1\n").arg(texto).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+}  // namespace
+
 Resultado<void> Historial::UsarCola(const QString& ruta) {
     ColaHistorial nueva(ruta);
     const Resultado<void> cargada = nueva.Cargar();
     for (const PendienteHistorial& p : cola_.Pendientes()) (void)nueva.Anadir(p);
     cola_ = std::move(nueva);
+    ColaHistorial rechazados(RutaRechazados(ruta));
+    // A file that cannot be read is never written over: memory only then.
+    if (!rechazados.Cargar()) rechazados = ColaHistorial();
+    for (const PendienteHistorial& p : rechazados_.Pendientes()) (void)rechazados.Anadir(p);
+    rechazados_ = std::move(rechazados);
     return cargada;
+}
+
+bool Historial::Apartar(const PendienteHistorial& p, const QString& error) {
+    if (!permanente_) return false;
+    // The database's own words are for whoever administers it, not for the student.
+    AStderr(error);
+    (void)rechazados_.Anadir(p);
+    ++nuevosRechazados_;
+    return true;
+}
+
+QString Historial::TomarApartados() {
+    if (nuevosRechazados_ == 0) return {};
+    const int n = std::exchange(nuevosRechazados_, 0);
+    const QString donde = rechazados_.Ruta().isEmpty()
+                              ? QStringLiteral("solo queda en la memoria del programa")
+                              : QStringLiteral("queda guardado aparte en el archivo \"%1\"")
+                                    .arg(QDir::toNativeSeparators(rechazados_.Ruta()));
+    return (n == 1 ? QStringLiteral("El historial de resultados no admite uno de los resultados: %1 para que lo "
+                                    "revise quien administra los equipos.")
+                         .arg(donde)
+                   : QStringLiteral("El historial de resultados no admite %1 de los resultados: %2 para que los "
+                                    "revise quien administra los equipos.")
+                         .arg(n)
+                         .arg(donde)) +
+           QStringLiteral(" Los demás resultados se siguen guardando.");
 }
 
 Resultado<void> Historial::Vaciar() {
     while (!cola_.Vacia()) {
         const PendienteHistorial p = cola_.Pendientes().front();
-        if (auto r = AnotarMarcado(p.orden, FichaAlumno::DesdeBytes(p.ficha), p.resultado, p.marca); !r) return r;
+        if (auto r = AnotarMarcado(p.orden, FichaAlumno::DesdeBytes(p.ficha), p.resultado, p.marca); !r) {
+            // One the history will never take does not hold back the rest.
+            if (!Apartar(p, r.Error())) return r;
+        }
         // One at a time: a run stopped here stores none of them twice.
         (void)cola_.Quitar(1);
     }
@@ -895,11 +1113,16 @@ Historial::Recibo Historial::Entregar(int orden, const FichaAlumno& ficha, Resul
     if (!r.Fecha.isValid()) r.Fecha = Reloj();
     Recibo recibo;
     const Resultado<void> antes = Vaciar();
-    const QString marca = EnServidor() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
+    // The same mark in the queue as in the attempt: stored once whichever gets there.
+    const QString marca = NuevaMarca();
     if (antes && cola_.Vacia()) {
         const Resultado<void> ahora = AnotarMarcado(orden, ficha, r, marca);
         if (ahora) return recibo;
         recibo.error = ahora.Error();
+        if (Apartar({orden, ficha.Bytes(), r, marca}, ahora.Error())) {
+            recibo.estado = Entrega::Apartado;
+            return recibo;
+        }
     } else {
         recibo.error = antes ? QString() : antes.Error();
     }
@@ -909,6 +1132,12 @@ Historial::Recibo Historial::Entregar(int orden, const FichaAlumno& ficha, Resul
 }
 
 Resultado<void> Historial::Reconciliar(const QList<FichaAlumno>& fichas) {
+    // A student file the registry refuses as damaged says nothing of where
+    // the students are: placing keys by it would unplace the whole class.
+    for (const FichaAlumno& f : fichas)
+        if (f.Danada())
+            return Fallo{QStringLiteral("La lista de alumnos está dañada: el historial de resultados no se ha puesto "
+                                        "al día con ella.")};
     const QString escribir = QStringLiteral("No se ha podido escribir en");
     return EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
         // Which records each identity has in the student file.

@@ -66,7 +66,8 @@ struct CopiaHistorial {
 // version, is reported and left untouched.
 class Historial {
 public:
-    static constexpr int VersionEsquema = 1;
+    static constexpr int VersionEsquema = 2;   // of a folder's file
+    static constexpr int VersionServidor = 1;  // of a server's tables (their results had a mark from the start)
     static inline const QString NombreArchivo = QStringLiteral("Historial.db");
 
     explicit Historial(QString carpeta, AjustesHistorial ajustes = {});
@@ -87,12 +88,20 @@ public:
     // as a change of the student file waits for the folder (tests shorten it;
     // set before the first call).
     std::chrono::milliseconds Espera = CerrojoCarpeta::kEspera;
+    // How long storing a result waits for another program or the server
+    // before the result goes to the queue: the window waits for it.
+    std::chrono::milliseconds EsperaResultado{2'500};
 
     // Notices from the registry.
     Resultado<void> AltaAlumno(int orden, const FichaAlumno& ficha);
     Resultado<void> EditarAlumno(int orden, const FichaAlumno& ficha);
-    // Deletes the student's history; the later students' keys move down.
-    Resultado<void> BorrarAlumno(int orden);
+    // Deletes the history of the student whose record `orden` was deleted,
+    // `ficha` being that record as read: the key is found by its identity, so
+    // a notice that comes late or out of order never deletes another
+    // student's results. The keys after it move down. On a server whose role
+    // may not delete, the student is only unplaced: deleting is for whoever
+    // administers the server.
+    Resultado<void> BorrarAlumno(int orden, const FichaAlumno& ficha);
 
     // Appends one result for the student of record `orden` (the record as
     // read when the student was chosen). Its date is set from Reloj when empty.
@@ -104,19 +113,27 @@ public:
     const ColaHistorial& Cola() const { return cola_; }
     // A result that is never dropped: the waiting ones are stored first, in
     // order, then this one; whatever cannot be stored now joins the queue.
-    enum class Entrega { Guardado, Pendiente, SoloEnMemoria };
+    // Apartado: the history will never take it (see Vaciar); set aside, not queued.
+    enum class Entrega { Guardado, Pendiente, SoloEnMemoria, Apartado };
     struct Recibo {
         Entrega estado = Entrega::Guardado;
         QString error;  // why it was not stored, when it was not
     };
     Recibo Entregar(int orden, const FichaAlumno& ficha, ResultadoHistorial resultado);
-    // Stores the waiting results, oldest first, until one fails.
+    // Stores the waiting results, oldest first, until one fails. One the
+    // history can never take (the server refuses its data) is set aside in a
+    // file of its own beside the queue, told by TomarApartados, and the rest
+    // go on.
     Resultado<void> Vaciar();
+    // What was set aside since the last call, as a message for the user; empty when nothing.
+    QString TomarApartados();
+    const ColaHistorial& Rechazados() const { return rechazados_; }
 
     // Puts each student's key back at its record after changes whose notice
     // never arrived (a copy stopped between the student file and the
     // history): a key stays where its record still is, follows its student to
-    // a record it alone matches, and is unplaced otherwise.
+    // a record it alone matches, and is unplaced otherwise. A list holding a
+    // damaged record is refused: the history's placement stays.
     Resultado<void> Reconciliar(const QList<FichaAlumno>& fichas);
 
     // Every result of the student, oldest first, without the per-character detail.
@@ -160,9 +177,12 @@ private:
     Resultado<qint64> Clave(int orden, const FichaAlumno& ficha, bool crear);
     // `compartido`: on a server, beside other copies' results of the classroom,
     // never beside a change of its students' keys.
+    // `breve`: a result, which waits only EsperaResultado for a lock or the server.
     Resultado<void> EnTransaccion(const QString& que, const std::function<Resultado<void>(QSqlQuery&)>& trabajo,
-                                  bool compartido = false);
+                                  bool compartido = false, bool breve = false);
     Fallo Fallar(const QString& que, const class QSqlError& error);
+    // After a failure to store `p`: sets it aside when the failure was of its data.
+    bool Apartar(const PendienteHistorial& p, const QString& error);
 
     QString carpeta_;
     AjustesHistorial ajustes_;
@@ -170,4 +190,8 @@ private:
     std::chrono::steady_clock::time_point noAntes_{};
     QString falloServidor_;
     ColaHistorial cola_;
+    ColaHistorial rechazados_;
+    int nuevosRechazados_ = 0;
+    // Whether the last failure was of the data itself (the server will never take it).
+    bool permanente_ = false;
 };

@@ -58,7 +58,7 @@ void frmFicha::Borrar() {
         MostrarFallo(r.Error());
         return;
     }
-    AvisoHistorial::Borrado(ctx_, this, orden_);
+    AvisoHistorial::Borrado(ctx_, this, orden_, leida_);
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Fin de la operación"),
                             QStringLiteral("La ficha ha sido borrada."));
     accept();

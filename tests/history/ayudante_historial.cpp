@@ -5,6 +5,8 @@
 // history cannot take waits in the queue. At the end it tries for up to a
 // minute to store what still waits; it prints how many were stored at once,
 // how many waited and how many still wait.
+// AYUDANTE_ESPERA (ms) shortens that minute; AYUDANTE_BORRAR=1 then deletes
+// the student's record from the history and prints what it answered.
 #include "history/Historial.h"
 
 #include <QCoreApplication>
@@ -48,7 +50,9 @@ int main(int argc, char* argv[]) {
     }
     QElapsedTimer reloj;
     reloj.start();
-    while (!historial.Cola().Vacia() && reloj.elapsed() < 60'000) {
+    const qint64 espera = qEnvironmentVariableIsSet("AYUDANTE_ESPERA") ? qEnvironmentVariableIntValue("AYUDANTE_ESPERA")
+                                                                         : 60'000;
+    while (!historial.Cola().Vacia() && reloj.elapsed() < espera) {
         if (const auto r = historial.Vaciar(); !r) {
             ultimoError = r.Error();
             QThread::msleep(200);
@@ -57,5 +61,10 @@ int main(int argc, char* argv[]) {
     std::printf("guardados %d apartados %d pendientes %d\n", guardados, apartados,
                 int(historial.Cola().Pendientes().size()));
     if (!ultimoError.isEmpty()) std::printf("ultimo error: %s\n", qPrintable(ultimoError));
+    if (qEnvironmentVariableIntValue("AYUDANTE_BORRAR") == 1) {
+        const Resultado<void> borrado = historial.BorrarAlumno(alumno, ficha);
+        std::printf("borrado: %s\n", borrado ? "bien" : qPrintable(borrado.Error()));
+        if (!borrado) return 1;
+    }
     return historial.Cola().Vacia() ? 0 : 1;
 }

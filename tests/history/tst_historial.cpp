@@ -5,6 +5,9 @@
 #include "tests/support/EnHijo.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
+#include <QUuid>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -459,7 +463,79 @@ private slots:
         Historial h(dir.path(), Destino());
         QVERIFY(h.Anotar(1, Ficha("Ana", "Ruiz"), Res(100, 2)).Correcto());
         OtraConexion otra(ruta);
-        QCOMPARE(otra.Valor("PRAGMA user_version").toInt(), 1);
+        QCOMPARE(otra.Valor("PRAGMA user_version").toInt(), Historial::VersionEsquema);
+    }
+
+    // A file of the first version, with results, gets the results' unique
+    // mark in place: the old rows stay and the new ones carry it.
+    void migracionConservaLosResultados() {
+        SOLO_EN_CARPETA();
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(Historial::NombreArchivo);
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        { Historial h(dir.path(), Destino()); QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto()); }
+        {
+            OtraConexion otra(ruta);  // back to the first version's tables
+            QVERIFY(otra.Ejecutar("DROP INDEX resultados_marca"));
+            QVERIFY(otra.Ejecutar("ALTER TABLE resultados DROP COLUMN marca"));
+            QVERIFY(otra.Ejecutar("PRAGMA user_version=1"));
+        }
+        {
+            Historial h(dir.path(), Destino());
+            QVERIFY(h.Anotar(1, ana, Res(110, 2)).Correcto());
+            const auto r = h.Resultados(1, ana);
+            QCOMPARE(r->size(), 2);
+            QCOMPARE(r->at(0).Ppm, 100);
+        }
+        OtraConexion otra(ruta);
+        QCOMPARE(otra.Valor("PRAGMA user_version").toInt(), Historial::VersionEsquema);
+        QCOMPARE(otra.Valor("SELECT count(marca) FROM resultados").toInt(), 1);
+        QVERIFY(!otra.Ejecutar("INSERT INTO resultados SELECT NULL, alumno, fecha, modo, nivel, ejercicio, prueba, "
+                               "pulsaciones, errores, segundos, ppm, porcen_error, superado, marca FROM resultados "
+                               "WHERE marca IS NOT NULL"));
+    }
+
+    // A copy killed again and again while it writes queued results into the
+    // folder's file, and the next run storing the rest: every result once.
+    void vaciadoInterrumpidoSinDuplicados() {
+        SOLO_EN_CARPETA();
+        QTemporaryDir dir;
+        const QString cola = dir.filePath(QStringLiteral("pendientes.json"));
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        constexpr int kResultados = 150;
+        {
+            { Historial h(dir.path(), Destino()); QVERIFY(h.AltaAlumno(1, ana).Correcto()); }
+            ColaHistorial c(cola);
+            for (int i = 0; i < kResultados; ++i) {
+                ResultadoHistorial r = Res(i, 1);
+                r.Teclas.Anotar(u'a', u's');
+                QVERIFY(c.Anadir({1, ana.Bytes(), r, QUuid::createUuid().toString(QUuid::WithoutBraces)}).Correcto());
+            }
+        }
+        QRandomGenerator azar(20261218);
+        int muertos = 0;
+        for (int vez = 0; vez < 60 && QFile::exists(cola); ++vez) {
+            const pid_t hijo = ::fork();
+            if (hijo == 0) {
+                Historial h(dir.path(), Destino());
+                (void)h.UsarCola(cola);
+                (void)h.Vaciar();
+                ::_exit(0);
+            }
+            QThread::msleep(azar.bounded(40, 300));
+            ::kill(hijo, SIGKILL);
+            int estado = 0;
+            ::waitpid(hijo, &estado, 0);
+            muertos += WIFSIGNALED(estado);
+        }
+        QVERIFY(muertos > 0);
+        Historial h(dir.path(), Destino());
+        QVERIFY(h.UsarCola(cola).Correcto());
+        QVERIFY(h.Vaciar().Correcto());
+        QCOMPARE(Filas(dir, "resultados"), kResultados);
+        QCOMPARE(Filas(dir, "teclas"), kResultados);
+        OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+        QCOMPARE(otra.Valor("SELECT count(DISTINCT ppm) FROM resultados").toInt(), kResultados);
     }
 
     void borrarAlumnoDosDeTres() {
@@ -473,7 +549,7 @@ private slots:
         QVERIFY(h.Anotar(2, luis, Res(102, 1)).Correcto());
         QVERIFY(h.Anotar(3, eva, Res(103, 1)).Correcto());
         QVERIFY(h.Anotar(3, eva, Res(104, 1)).Correcto());
-        QVERIFY(h.BorrarAlumno(2).Correcto());
+        QVERIFY(h.BorrarAlumno(2, luis).Correcto());
         QCOMPARE(h.Resultados(1, ana)->size(), 1);
         const auto deEva = h.Resultados(2, eva);
         QCOMPARE(deEva->size(), 2);
@@ -530,6 +606,80 @@ private slots:
         const auto r = h.Resultados(1, eva);
         QCOMPARE(r->size(), 2);
         QCOMPARE(r->at(1).Ppm, 103);
+    }
+
+    // Two copies delete two students: A record 2, then B record 4 (the fifth
+    // student by then). Their notices come in order, B's first, or A's never:
+    // the remaining students keep every result, the deleted ones' go.
+    void avisosDeBorradoFueraDeOrden_data() {
+        QTest::addColumn<QList<int>>("avisos");  // 1: A's notice, 2: B's, in the order they come
+        QTest::newRow("en orden") << QList<int>{1, 2};
+        QTest::newRow("el de B primero") << QList<int>{2, 1};
+        QTest::newRow("el de A nunca llega") << QList<int>{2};
+    }
+    void avisosDeBorradoFueraDeOrden() {
+        QFETCH(QList<int>, avisos);
+        QTemporaryDir dir;
+        Historial h(dir.path(), Destino());
+        QList<FichaAlumno> clase;
+        for (const char* nombre : {"Ana", "Bea", "Carlos", "Dario", "Elena"}) clase << Ficha(nombre, "Gil");
+        for (int i = 0; i < clase.size(); ++i) {
+            QVERIFY(h.AltaAlumno(i + 1, clase[i]).Correcto());
+            for (int k = 0; k < 3; ++k) QVERIFY(h.Anotar(i + 1, clase[i], Res(100 + 10 * i + k, 1)).Correcto());
+        }
+        for (int aviso : avisos)
+            QVERIFY((aviso == 1 ? h.BorrarAlumno(2, clase[1]) : h.BorrarAlumno(4, clase[4])).Correcto());
+        const QList<FichaAlumno> quedan{clase[0], clase[2], clase[3]};
+        for (int i = 0; i < quedan.size(); ++i) QCOMPARE(h.Resultados(i + 1, quedan[i])->size(), 3);
+        QCOMPARE(Filas(dir, "alumnos", "nombre = 'Elena'"), 0);
+        QCOMPARE(Filas(dir, "resultados"), avisos.contains(1) ? 9 : 12);
+        // Every notice in: each student at their record; one lost: after the start's reconciling.
+        if (avisos.contains(1)) QCOMPARE(h.Resumenes(quedan)->size(), 3);
+        QVERIFY(h.Reconciliar(quedan).Correcto());
+        const auto resumenes = h.Resumenes(quedan);
+        QCOMPARE(resumenes->size(), 3);
+        QCOMPARE(resumenes->value(3).MedianaPpm, 131.0);
+    }
+
+    // A student file refused as damaged is not used to place the history's
+    // students: they stay at their records.
+    void listaDanadaNoMueveElHistorial() {
+        QTemporaryDir dir;
+        Historial h(dir.path(), Destino());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz");
+        QVERIFY(h.Anotar(1, ana, Res(101, 1)).Correcto());
+        QVERIFY(h.Anotar(2, eva, Res(102, 1)).Correcto());
+        QRandomGenerator azar(16);
+        QList<FichaAlumno> basura;
+        for (int i = 0; i < 2; ++i) {
+            QByteArray bytes(ana.Bytes().size(), '\0');
+            for (char& c : bytes) c = char(azar.bounded(256));
+            basura << FichaAlumno::DesdeBytes(bytes);
+        }
+        QVERIFY(!h.Reconciliar(basura).Correcto());
+        QCOMPARE(h.Resumenes({ana, eva})->size(), 2);
+    }
+
+    // Another program holding the file's write lock for long: a result waits
+    // a moment, not the student file's two minutes, and goes to the queue.
+    void escrituraAjenaNoDetieneLaVentana() {
+        SOLO_EN_CARPETA();
+        QTemporaryDir dir;
+        Historial h(dir.path(), Destino());
+        QVERIFY(h.UsarCola(dir.filePath(QStringLiteral("pendientes.json"))).Correcto());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        QVERIFY(h.Anotar(1, ana, Res(100, 2)).Correcto());
+        {
+            OtraConexion otra(dir.filePath(Historial::NombreArchivo));
+            QVERIFY(otra.Ejecutar("BEGIN IMMEDIATE"));
+            QElapsedTimer reloj;
+            reloj.start();
+            QCOMPARE(h.Entregar(1, ana, Res(110, 2)).estado, Historial::Entrega::Pendiente);
+            QVERIFY2(reloj.elapsed() < 6000, qPrintable(QString::number(reloj.elapsed())));
+            QVERIFY(otra.Ejecutar("ROLLBACK"));
+        }
+        QCOMPARE(h.Entregar(1, ana, Res(120, 2)).estado, Historial::Entrega::Guardado);
+        QCOMPARE(h.Resultados(1, ana)->size(), 3);
     }
 
     // Dates come back as the classroom's clock showed them, in Madrid's time
@@ -798,7 +948,7 @@ private slots:
         ConexionServidor ajena(a);
         if (motivo.isEmpty()) {
             QCOMPARE(ajena.Valor("SELECT version || ? FROM esquema", "").toString(),
-                     QString::number(Historial::VersionEsquema));
+                     QString::number(Historial::VersionServidor));
         } else {
             QCOMPARE(ajena.Valor("SELECT string_agg(table_name, ',' ORDER BY table_name) || ? FROM "
                                  "information_schema.tables WHERE table_schema = 'public'", "")
@@ -861,6 +1011,96 @@ private slots:
         QCOMPARE(Filas(dir, "resultados"), 2);
     }
 
+    // A name with a NUL character (Qt's driver writes values into the
+    // statement) is stored without it; a result the server refuses for its
+    // data is set aside with a message and the rest go through, from the
+    // queue too.
+    void datosQueElServidorNoAdmite() {
+        SOLO_EN_SERVIDOR();
+        QTemporaryDir dir;
+        Historial h(dir.path(), Destino());
+        QVERIFY(h.UsarCola(dir.filePath(QStringLiteral("pendientes.json"))).Correcto());
+        const FichaAlumno nul = Ficha(QStringLiteral("Ana") + QChar(0) + QStringLiteral("Bel"), "Ruiz");
+        const FichaAlumno eva = Ficha("Eva", "Sanz");
+        const Historial::Recibo conNul = h.Entregar(1, nul, Res(100, 1));
+        QVERIFY2(conNul.estado == Historial::Entrega::Guardado, qPrintable(conNul.error));
+        QCOMPARE(h.Entregar(2, eva, Res(101, 1)).estado, Historial::Entrega::Guardado);
+        QCOMPARE(Filas(dir, "alumnos", "nombre = 'AnaBel'"), 1);
+        QCOMPARE(h.Resultados(1, nul)->size(), 1);
+
+        ConexionServidor dueno(Destino());
+        QVERIFY(QSqlQuery(dueno.db).exec("ALTER TABLE resultados ADD CONSTRAINT sin_999 CHECK (ppm <> 999)"));
+        auto quitar = qScopeGuard([&] { QSqlQuery(dueno.db).exec("ALTER TABLE resultados DROP CONSTRAINT sin_999"); });
+        QCOMPARE(h.Entregar(2, eva, Res(999, 1)).estado, Historial::Entrega::Apartado);
+        QVERIFY2(h.TomarApartados().contains("aparte"), "no message");
+        QVERIFY(h.TomarApartados().isEmpty());  // told once
+        QCOMPARE(h.Entregar(2, eva, Res(102, 1)).estado, Historial::Entrega::Guardado);
+
+        const QString cola = dir.filePath(QStringLiteral("otra-cola.json"));
+        {
+            ColaHistorial c(cola);
+            for (int ppm : {103, 999, 104})
+                QVERIFY(c.Anadir({2, eva.Bytes(), Res(ppm, 1), QUuid::createUuid().toString(QUuid::WithoutBraces)}));
+        }
+        Historial otra(dir.path(), Destino());
+        QVERIFY(otra.UsarCola(cola).Correcto());
+        QVERIFY(otra.Vaciar().Correcto());
+        QVERIFY(otra.Cola().Vacia());
+        QCOMPARE(otra.Rechazados().Pendientes().size(), 1);
+        QVERIFY(!otra.TomarApartados().isEmpty());
+        QCOMPARE(h.Resultados(2, eva)->size(), 4);
+        QVERIFY(QFile::exists(otra.Rechazados().Ruta()));
+    }
+
+    // Every process of the server stopped (a hung server): storing a result,
+    // on a connection already open or on a new one, returns within seconds
+    // and the result waits in the queue; it is stored once the server answers.
+    void servidorColgadoNoDetieneLaVentana() {
+        SOLO_EN_SERVIDOR();
+        QFile pid(qEnvironmentVariable("PG_DIR") + QStringLiteral("/datos/postmaster.pid"));
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        const pid_t postmaster = pid.readLine().trimmed().toInt();
+        QVERIFY(postmaster > 0);
+        QTemporaryDir dir;
+        const FichaAlumno ana = Ficha("Ana", "Ruiz");
+        Historial conectado(dir.path(), Destino());
+        QVERIFY(conectado.UsarCola(dir.filePath(QStringLiteral("pendientes-1.json"))).Correcto());
+        QVERIFY(conectado.Anotar(1, ana, Res(100, 1)).Correcto());
+        // The postmaster and every process it started.
+        QList<pid_t> servidor{postmaster};
+        for (const QString& n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            const QByteArray stat = Leer(QStringLiteral("/proc/%1/stat").arg(n));
+            const QList<QByteArray> campos = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+            if (campos.size() > 1 && campos[1].toInt() == postmaster) servidor << n.toInt();
+        }
+        QVERIFY(servidor.size() > 2);
+        // Started again whatever becomes of this test.
+        QStringList numeros;
+        for (pid_t p : servidor) numeros << QString::number(p);
+        QVERIFY(QProcess::startDetached(QStringLiteral("/bin/sh"),
+                                        {QStringLiteral("-c"), QStringLiteral("sleep 40; kill -CONT %1 2>/dev/null").arg(numeros.join(' '))}));
+        for (pid_t p : servidor) ::kill(p, SIGSTOP);
+        auto seguir = qScopeGuard([&] {
+            for (pid_t p : servidor) ::kill(p, SIGCONT);
+        });
+        Historial nuevo(dir.path(), Destino());
+        nuevo.Reintento = std::chrono::milliseconds(0);
+        QVERIFY(nuevo.UsarCola(dir.filePath(QStringLiteral("pendientes-2.json"))).Correcto());
+        for (Historial* h : {&conectado, &nuevo}) {
+            QElapsedTimer reloj;
+            reloj.start();
+            const Historial::Recibo r = h->Entregar(1, ana, Res(101, 1));
+            QVERIFY2(reloj.elapsed() < 6000, qPrintable(QStringLiteral("%1 ms").arg(reloj.elapsed())));
+            QCOMPARE(r.estado, Historial::Entrega::Pendiente);
+        }
+        for (pid_t p : servidor) ::kill(p, SIGCONT);
+        seguir.dismiss();
+        conectado.Reintento = std::chrono::milliseconds(0);
+        QTRY_VERIFY_WITH_TIMEOUT(conectado.Vaciar().Correcto(), 20'000);
+        QVERIFY(nuevo.Vaciar().Correcto());
+        QCOMPARE(conectado.Resultados(1, ana)->size(), 3);
+    }
+
     // One server, two classrooms: each working folder sees its own students
     // at its record numbers, and the overview can show the other's.
     void aulasEnUnServidor() {
@@ -872,7 +1112,7 @@ private slots:
         QVERIFY(h2.Anotar(1, eva, Res(202, 1)).Correcto());
         QVERIFY(h2.Anotar(1, eva, Res(204, 1)).Correcto());
         QCOMPARE(h1.Resultados(1, eva)->size(), 0);
-        QVERIFY(h2.BorrarAlumno(1).Correcto());  // only in its own classroom
+        QVERIFY(h2.BorrarAlumno(1, eva).Correcto());  // only in its own classroom
         QCOMPARE(h1.Resultados(1, ana)->size(), 1);
         QVERIFY(h2.Anotar(1, eva, Res(203, 1)).Correcto());
         QCOMPARE(h1.Resumenes({eva}, h2.Aula())->value(1).MedianaPpm, 203.0);
