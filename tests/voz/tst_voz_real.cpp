@@ -56,7 +56,10 @@ private slots:
         QVERIFY2(reloj.elapsed() < 100, qPrintable(QString::number(reloj.elapsed())));
         QVERIFY(Esperar(QStringLiteral("Voz activada")) >= 0);
 
-        // The first line of the course, as the session lays it out.
+        // The first line of the course, as the session lays it out for a
+        // student at work.
+        s.orden = 1;
+        s.HabilitarCaja(true);
         s.nivel = 1;
         s.ejercicio = 1;
         s.Textos();

@@ -97,6 +97,11 @@ void Esperar(const QString& titulo) {
     QTest::qFail(qPrintable(QStringLiteral("no se abre: ") + titulo), __FILE__, __LINE__);
 }
 
+QString LeerDicho(const QString& ruta) {
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(archivo.readAll()) : QString();
+}
+
 void EsperarCierre(const QString& titulo) {
     QDeadlineTimer plazo(kEspera);
     while (!plazo.hasExpired() && !Ventanas(titulo).isEmpty()) QTest::qWait(100);
@@ -202,6 +207,10 @@ private slots:
         Esperar(QStringLiteral("^Examinador$"));
         QVERIFY(!QTest::currentTestFailed());
         Captura(QStringLiteral("06-examinador"));
+        // With the course's voice on, the student hears the verdict before
+        // closing the examiner (the walk's voice takes seconds per sentence).
+        if (const QString dicho = qEnvironmentVariable("PULSARIA_VOZ_ARCHIVO"); !dicho.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(LeerDicho(dicho).contains(QStringLiteral("¡Ejercicio superado!")), kEspera);
         Teclas({QStringLiteral("Escape")});  // ACEPTAR
         EsperarCierre(QStringLiteral("^Examinador$"));
         QVERIFY(!QTest::currentTestFailed());
