@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Start-up of the real program with results waiting in the account's queue:
-time from exec to the main window mapped, under Xvfb with the Spanish layout,
-every window mapped before it (what the student sees meanwhile), and whether
-the start stored them all.
+time from exec to the About box (the first window of a start) and to the main
+window behind it (Return closes the About box as soon as it shows), under Xvfb
+with the Spanish layout; every window mapped before the About box (what the
+student sees meanwhile); and whether the start stored them all.
 
 Usage: bench/arranque_cola.py BUILD [runs] [results]
   BUILD: a build folder holding app/Pulsaria2 and bench/llenar_cola (Release).
@@ -25,6 +26,7 @@ resultados = int(sys.argv[3]) if len(sys.argv) > 3 else 2000
 programa = os.path.join(compilacion, "app", "Pulsaria2")
 llenar = os.path.join(compilacion, "bench", "llenar_cola")
 principal = "Curso de Mecanografía Pulsaria 2.0 (ejercicios)"
+acerca = "Acerca del Curso de Mecanografía Pulsaria 2.0"
 limite = 600.0  # seconds a start may take before the run is given up
 
 temporal = tempfile.mkdtemp(prefix="arranque-cola.")
@@ -60,14 +62,16 @@ def nombre(ventana):
 
 
 def una_vuelta():
-    """One start: (seconds to the main window, [(seconds, name) of each window mapped before it])."""
+    """One start: seconds to the About box (the first window of a start, shown once the queue
+    is dealt with) and to the main window (behind it, mapped when the About box is closed by
+    Return as soon as it shows), and every other window mapped before the About box."""
     shutil.rmtree(trabajo, ignore_errors=True)
     shutil.copytree(plantilla, trabajo, symlinks=True)
     xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
                            env=dict(os.environ, **x), stdout=subprocess.PIPE, text=True)
     time.sleep(0.5)  # xev listens before the program starts
-    mapeadas = []
-    listo = threading.Event()
+    mapeadas = []  # (seconds, window, name)
+    vistas = {acerca: threading.Event(), principal: threading.Event()}
 
     def leer(inicio):
         mapa = False
@@ -78,24 +82,30 @@ def una_vuelta():
             elif mapa and " window 0x" in linea:
                 mapa = False
                 ventana = linea.split(" window ")[1].split(",")[0]
-                mapeadas.append((cuando, nombre(ventana)))
-                if mapeadas[-1][1] == principal:
-                    listo.set()
-                    return
+                mapeadas.append((cuando, ventana, nombre(ventana)))
+                if mapeadas[-1][2] in vistas:
+                    vistas[mapeadas[-1][2]].set()
 
     inicio = time.monotonic()
     proceso = subprocess.Popen([programa, "--carpeta", carpeta], cwd=trabajo, env=entorno_cuenta(x),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    hilo = threading.Thread(target=leer, args=(inicio,), daemon=True)
-    hilo.start()
-    a_tiempo = listo.wait(limite)
+    threading.Thread(target=leer, args=(inicio,), daemon=True).start()
+    if vistas[acerca].wait(limite):
+        ventana = next(v for _, v, n in mapeadas if n == acerca)
+        entorno_x = dict(os.environ, **x)
+        for _ in range(30):  # Return closes the About box once it has the focus
+            subprocess.run(["xdotool", "windowfocus", "--sync", ventana], env=entorno_x, timeout=30,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["xdotool", "key", "Return"], env=entorno_x, timeout=30)
+            if vistas[principal].wait(1.0):
+                break
     proceso.kill()
     proceso.wait()
     xev.kill()
     xev.wait()
-    if not a_tiempo:
-        return None, mapeadas
-    return mapeadas[-1][0], mapeadas[:-1]
+    tiempo = {n: t for t, _, n in reversed(mapeadas)}
+    t_acerca = tiempo.get(acerca)
+    return t_acerca, tiempo.get(principal), [(t, n) for t, _, n in mapeadas if t_acerca is None or t < t_acerca]
 
 
 try:
@@ -109,20 +119,23 @@ try:
     shutil.copytree(trabajo, plantilla, symlinks=True)
     tiempos = []
     for vuelta in range(1, vueltas + 1):
-        segundos, antes = una_vuelta()
+        t_acerca, t_principal, antes = una_vuelta()
         contado = subprocess.run([llenar, "--contar", carpeta], env=entorno_cuenta({}), capture_output=True,
                                  text=True).stdout.split()
         guardados, esperan = (contado + ["?", "?"])[:2]
         vistas = "; ".join(f"{t:.2f} s {n!r}" for t, n in antes) or "nothing"
-        if segundos is None:
-            print(f"run {vuelta}: no main window after {limite:.0f} s; mapped before: {vistas}")
+        if t_acerca is None or t_principal is None:
+            print(f"run {vuelta}: About box at {t_acerca}, main window at {t_principal} (limit {limite:.0f} s); "
+                  f"mapped before: {vistas}")
             continue
-        tiempos.append(segundos)
-        print(f"run {vuelta}: main window mapped at {segundos:.2f} s; mapped before it: {vistas}; "
-              f"history holds {guardados}, queue holds {esperan}")
+        tiempos.append((t_acerca, t_principal))
+        print(f"run {vuelta}: About box mapped at {t_acerca:.2f} s, main window at {t_principal:.2f} s; "
+              f"mapped before the About box: {vistas}; history holds {guardados}, queue holds {esperan}")
     if tiempos:
-        print(f"exec to main window with {resultados} queued results: median {statistics.median(tiempos):.2f} s "
-              f"over {len(tiempos)} runs ({', '.join(f'{t:.2f}' for t in tiempos)})")
+        for i, que in enumerate(["About box (first window)", "main window"]):
+            t = [v[i] for v in tiempos]
+            print(f"exec to {que} with {resultados} queued results: median {statistics.median(t):.2f} s "
+                  f"over {len(t)} runs ({', '.join(f'{v:.2f}' for v in t)})")
 finally:
     xvfb.kill()
     xvfb.wait()
