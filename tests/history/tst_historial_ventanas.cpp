@@ -112,7 +112,7 @@ QStringList FallosDelUltimo(const QString& carpeta) {
                                      "resultado = (SELECT max(r.id) FROM resultados r JOIN alumnos a ON a.clave = "
                                      "r.alumno JOIN aulas u ON u.clave = a.aula WHERE u.nombre = ?) "
                                      "ORDER BY esperado, tecleado"));
-            q.addBindValue(QDir(carpeta).dirName());
+            q.addBindValue(Historial(carpeta, a).Aula());
             q.exec();
         } else {
             q.exec(QStringLiteral("SELECT esperado, tecleado, veces FROM teclas WHERE tecleado <> esperado AND "
