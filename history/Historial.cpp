@@ -32,6 +32,11 @@ namespace {
 
 const QString kFormatoFecha = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
+void AStderr(const QString& texto) {
+    std::fputs(QStringLiteral("Pulsaria2: %1\n").arg(texto).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
 // The identity a key is found again by when a notice of the registry was
 // missed: the fields as the student file holds them (its code page's "?" for
 // other characters, its field widths), whoever gives the card.
@@ -222,6 +227,10 @@ void Historial::Soltar() {
 }
 
 Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
+    // The driver's own words, in English, are for whoever administers the
+    // machines: to the standard error, never into the message on screen.
+    if (const QString crudo = error.text().trimmed(); !crudo.isEmpty())
+        AStderr(QStringLiteral("historial de resultados (%1): %2").arg(EnServidor() ? ajustes_.Descripcion() : Ruta(), crudo));
     if (EnServidor()) {
         // PostgreSQL's SQLSTATE codes; a connection that failed has none.
         const QString estado = error.nativeErrorCode();
@@ -243,10 +252,9 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
         else if (error.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08")) ||
                  estado.startsWith(QLatin1String("57")) || texto.isEmpty() ||
                  texto.contains(QLatin1String("connection")))
-            porque = QStringLiteral("no se puede conectar con el servidor%1")
-                         .arg(texto.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(texto));
+            porque = QStringLiteral("no se puede conectar con el servidor");
         else
-            porque = error.text().trimmed();
+            porque = QStringLiteral("el servidor ha respondido con un error");
         return Fallo{QStringLiteral("%1 el historial de resultados (%2): %3.").arg(que, ajustes_.Descripcion(), porque)};
     }
     // SQLite's primary result code is the low byte of the driver's code.
@@ -276,12 +284,14 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
     case 10:  // SQLITE_IOERR
         porque = QStringLiteral("ha fallado la escritura en el disco (puede que esté lleno)");
         break;
-    case 8:   // SQLITE_READONLY
+    case 8:  // SQLITE_READONLY
+        porque = QStringLiteral("esta cuenta solo tiene permiso para leerlo");
+        break;
     case 14:  // SQLITE_CANTOPEN
-        porque = QStringLiteral("no se puede escribir en él");
+        porque = QStringLiteral("no se puede abrir el archivo");
         break;
     default:
-        porque = error.text().trimmed();
+        porque = QStringLiteral("el archivo ha dado un error");
         break;
     }
     return Fallo{QStringLiteral("%1 el historial de resultados (%2): %3.").arg(que, NombreArchivo, porque)};
@@ -1075,10 +1085,6 @@ QString RutaRechazados(const QString& cola) {
     return info.dir().filePath(nombre);
 }
 
-void AStderr(const QString& texto) {
-    std::fputs(QStringLiteral("Pulsaria2: %1\n").arg(texto).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
 }  // namespace
 
 Resultado<void> Historial::UsarCola(const QString& ruta) {
@@ -1108,16 +1114,16 @@ QString Historial::TomarApartados() {
     const int n = std::exchange(nuevosRechazados_, 0);
     const QString donde = rechazados_.Ruta().isEmpty()
                               ? QStringLiteral("solo queda en la memoria del programa")
-                              : QStringLiteral("queda guardado aparte en el archivo \"%1\"")
+                              : QStringLiteral("se ha guardado aparte, en el archivo «%1»")
                                     .arg(QDir::toNativeSeparators(rechazados_.Ruta()));
-    return (n == 1 ? QStringLiteral("El historial de resultados no admite uno de los resultados: %1 para que lo "
+    return (n == 1 ? QStringLiteral("El historial de resultados no admite uno de los resultados: %1, para que lo "
                                     "revise quien administra los equipos.")
                          .arg(donde)
-                   : QStringLiteral("El historial de resultados no admite %1 de los resultados: %2 para que los "
+                   : QStringLiteral("El historial de resultados no admite %1 de los resultados: %2, para que los "
                                     "revise quien administra los equipos.")
                          .arg(n)
                          .arg(donde)) +
-           QStringLiteral(" Los demás resultados se siguen guardando.");
+           QStringLiteral(" Los demás resultados se siguen guardando. Avisa a tu profesor o profesora.");
 }
 
 Resultado<void> Historial::Vaciar() {

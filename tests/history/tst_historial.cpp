@@ -1031,7 +1031,12 @@ private slots:
         ConexionServidor dueno(Destino());
         QVERIFY(QSqlQuery(dueno.db).exec("ALTER TABLE resultados ADD CONSTRAINT sin_999 CHECK (ppm <> 999)"));
         auto quitar = qScopeGuard([&] { QSqlQuery(dueno.db).exec("ALTER TABLE resultados DROP CONSTRAINT sin_999"); });
-        QCOMPARE(h.Entregar(2, eva, Res(999, 1)).estado, Historial::Entrega::Apartado);
+        const Historial::Recibo rechazado = h.Entregar(2, eva, Res(999, 1));
+        QCOMPARE(rechazado.estado, Historial::Entrega::Apartado);
+        // The server's own words, in English, go to the standard error only.
+        QVERIFY2(rechazado.error.endsWith("el servidor ha respondido con un error.") &&
+                     !rechazado.error.contains("sin_999"),
+                 qPrintable(rechazado.error));
         QVERIFY2(h.TomarApartados().contains("aparte"), "no message");
         QVERIFY(h.TomarApartados().isEmpty());  // told once
         QCOMPARE(h.Entregar(2, eva, Res(102, 1)).estado, Historial::Entrega::Guardado);

@@ -473,6 +473,26 @@ private slots:
         }
     }
 
+    // A history that cannot be read is said to be unread, not shown as an
+    // empty one: the chart's title and the weak keys say so.
+    void misProgresosIlegibles() {
+        if (EnServidor()) QSKIP("about the working folder's file");
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 1, 1);
+        QFile archivo(b.ctx.carpeta + "/Historial.db");
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(QByteArray(4096, 'x'));
+        archivo.close();
+        frmProgresos v(b.ctx, nullptr, 1, b.FichaDe(1));
+        QCOMPARE(v.chtProgresos->chart()->title(), "No se ha podido leer tu historial de resultados.");
+        QVERIFY2(v.lblDebiles->text().startsWith("No se pueden mostrar tus teclas más débiles"),
+                 qPrintable(v.lblDebiles->text()));
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QVERIFY2(b.escritorio.mensajes[0].texto.contains("dañado") &&
+                     b.escritorio.mensajes[0].texto.endsWith(" Avisa a tu profesor o profesora."),
+                 qPrintable(b.escritorio.mensajes[0].texto));
+    }
+
     // The weak-key button hands its line to the list as a custom exercise:
     // graded and kept in the history, the course left where it was.
     void practicaDeTeclasDebiles() {

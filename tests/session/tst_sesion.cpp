@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(b.Leer("Lista.rnd"), antes);
         QCOMPARE(b.escritorio.mensajes.size(), 1);
         QCOMPARE(b.escritorio.mensajes[0].titulo, "Lista de alumnos");
-        QVERIFY2(b.escritorio.mensajes[0].texto.contains(QStringLiteral("queda apartado")),
+        QVERIFY2(b.escritorio.mensajes[0].texto.contains(QStringLiteral("se guarda de momento en este equipo")),
                  qPrintable(b.escritorio.mensajes[0].texto));
         QVERIFY(QFile::exists(b.apartado));
 
