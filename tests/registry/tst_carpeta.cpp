@@ -127,6 +127,7 @@ private slots:
             Historial historial(carpeta);
             QVERIFY(historial.AltaAlumno(*n, ficha));
             QVERIFY(historial.Anotar(*n, ficha, ResultadoHistorial{}));
+            QVERIFY(!historial.Aula().isEmpty());  // the folder's classroom identity, Aula.id
             for (const QString& nombre : Entradas(carpeta)) {
                 struct stat estado {};
                 QVERIFY(::stat(QFile::encodeName(QDir(carpeta).filePath(nombre)).constData(), &estado) == 0);
@@ -135,6 +136,7 @@ private slots:
             }
             QVERIFY(Entradas(carpeta).contains(QStringLiteral("Claves.rnd")));
             QVERIFY(Entradas(carpeta).contains(QStringLiteral("Historial.db-wal")));
+            QVERIFY(Entradas(carpeta).contains(QStringLiteral("Aula.id")));
         }
         ::umask(antes);
     }
