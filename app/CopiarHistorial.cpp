@@ -19,7 +19,7 @@ int CopiarHistorial(const QString& carpeta, const AjustesHistorial& ajustes) {
     }
     if (!ajustes.EnServidor()) {
         Escribir(stderr, QStringLiteral("Pulsaria2: el historial de resultados se guarda en la carpeta de trabajo; "
-                                        "para copiarlo a un servidor, indicadlo antes en %1 (o con --historial).\n")
+                                        "para copiarlo a un servidor, indícalo antes en %1 (o con --historial).\n")
                              .arg(AjustesHistorial::kRutaSistema));
         return 1;
     }

@@ -18,7 +18,10 @@ const QString kFelicitacion = QStringLiteral(
     "velocidad. Ya sabes que lo más importante es no cometer muchos errores. Aunque vayas mal en la prueba, debes "
     "componer todo el texto de la misma, y repetirla las veces que sea necesario. Acude a la 'Ayuda' y pulsa en la "
     "opción 'Pruebas de velocidad' de la ficha 'Índice' para más detalles; pero antes debes salir de Pulsaria y "
-    "volver a ejecutar el programa. ¡Adelante!");
+    "volver a ejecutar el programa. ¡Adelante!"
+    // The course's own words stay as they are; the program leaves by itself
+    // after this box, which the student would not otherwise know.
+    "\n\nAl pulsar Aceptar, el programa se cerrará solo. Ábrelo de nuevo para empezar las pruebas de velocidad.");
 
 }  // namespace
 

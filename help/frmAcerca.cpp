@@ -1,5 +1,6 @@
 #include "help/frmAcerca.h"
 
+#include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
 
@@ -37,7 +38,7 @@ frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(
     connect(cmdPulsariaweb, &QPushButton::clicked, this, &frmAcerca::AbrirWeb);
 
     cmdAceptar = new QPushButton(QStringLiteral("ACEPTAR"), this);
-    cmdAceptar->setGeometry(185, 385, 100, 32);
+    cmdAceptar->setGeometry(185, 370, 100, 32);
     cmdAceptar->setDefault(true);
     connect(cmdAceptar, &QPushButton::clicked, this, &QDialog::accept);  // Esc rejects, which closes too
 
@@ -45,7 +46,7 @@ frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(
     // and whole in the tooltip.
     const QString carpeta = QDir::toNativeSeparators(ctx_.carpeta);
     lblCarpeta = new QLabel(this);
-    lblCarpeta->setGeometry(10, 424, width() - 20, 22);
+    lblCarpeta->setGeometry(10, 426, width() - 20, 20);
     lblCarpeta->setAlignment(Qt::AlignCenter);
     QFont letra(QStringLiteral("Liberation Sans"), 8);
     lblCarpeta->setFont(letra);
@@ -53,6 +54,19 @@ frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(
     const int ancho = lblCarpeta->width() - QFontMetrics(letra).horizontalAdvance(etiqueta) - 4;
     lblCarpeta->setText(etiqueta + QFontMetrics(letra).elidedText(carpeta, Qt::ElideMiddle, ancho));
     lblCarpeta->setToolTip(carpeta);
+
+    // Above it, the classroom this folder is on a school's server.
+    lblAula = new QLabel(this);
+    lblAula->setGeometry(10, 406, width() - 20, 18);
+    lblAula->setAlignment(Qt::AlignCenter);
+    lblAula->setFont(letra);
+    if (ctx_.historial) {
+        const QString aula = ctx_.historial->TextoAula();
+        lblAula->setText(QFontMetrics(letra).elidedText(aula, Qt::ElideMiddle, lblAula->width() - 4));
+        lblAula->setToolTip(aula);
+    } else {
+        lblAula->hide();
+    }
 }
 
 // A machine without a web browser says so; the box stays open either way.
@@ -60,8 +74,8 @@ void frmAcerca::AbrirWeb() {
     if (ctx_.escritorio.AbrirDireccion(QUrl(QString::fromLatin1(kDireccionWeb)))) return;
     ctx_.escritorio.Pitido();
     ctx_.escritorio.Mensaje(this, Escritorio::Icono::Advertencia, QStringLiteral("Web de Pulsaria"),
-                            QStringLiteral("No se ha podido abrir la web de Pulsaria: este ordenador no tiene "
-                                           "ningún navegador web preparado.\n\nSu dirección es %1")
+                            QStringLiteral("No se ha podido abrir la web de Pulsaria: este equipo no tiene "
+                                           "ningún navegador web preparado.\n\nLa dirección de la web es %1")
                                 .arg(QString::fromLatin1(kDireccionWeb)));
 }
 

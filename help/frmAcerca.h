@@ -18,6 +18,7 @@ public:
     QPushButton* cmdPulsariaweb = nullptr;
     QPushButton* cmdAceptar = nullptr;
     QLabel* lblCarpeta = nullptr;  // the working folder, so a teacher can find it for backups
+    QLabel* lblAula = nullptr;     // the classroom the folder is on a school's server
 
     void done(int resultado) override;
 

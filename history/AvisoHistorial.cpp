@@ -14,9 +14,10 @@ void Avisar(Contexto& ctx, QWidget* padre, const QString& texto) {
     ctx.historial->avisado = true;
     ctx.escritorio.Pitido();
     ctx.escritorio.Mensaje(padre, Escritorio::Icono::Advertencia, QStringLiteral("Historial de resultados"),
-                           texto + QStringLiteral(" El curso sigue con normalidad y tus progresos se guardan en la "
-                                                  "lista de alumnos; el historial se pondrá al día la próxima vez "
-                                                  "que se abra el programa. No se volverá a avisar hasta entonces."));
+                           texto + QStringLiteral(" El curso sigue con normalidad: tu progreso queda guardado en la "
+                                                  "lista de alumnos, y el historial se pondrá al día la próxima vez "
+                                                  "que se abra el programa. Este aviso no se repetirá hasta entonces. "
+                                                  "Avisa a tu profesor o profesora."));
 }
 
 namespace {
@@ -45,9 +46,9 @@ void Anotar(Contexto& ctx, QWidget* padre, int orden, const FichaAlumno& ficha, 
     ctx.escritorio.Pitido();
     ctx.escritorio.Mensaje(padre, Escritorio::Icono::Advertencia, QStringLiteral("Historial de resultados"),
                            (recibo.error.isEmpty() ? QString() : recibo.error + QLatin1Char(' ')) +
-                               QStringLiteral("El resultado no se ha perdido: queda apartado en este equipo y se "
-                                              "guardará en el historial en cuanto se pueda, junto con los "
-                                              "siguientes. El curso sigue con normalidad."));
+                               QStringLiteral("Tu resultado no se ha perdido: se guarda de momento en este equipo "
+                                              "y pasará al historial en cuanto se pueda, junto con los siguientes. "
+                                              "El curso sigue con normalidad. Avisa a tu profesor o profesora."));
 }
 
 void Despedir(Contexto& ctx) {
@@ -61,14 +62,14 @@ void Despedir(Contexto& ctx) {
     ctx.escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Historial de resultados"),
                            // QString::arg fills the lowest-numbered marker first.
                            (perdidos == 1 ? QStringLiteral("Un resultado no se ha podido guardar en el historial ni "
-                                                           "apartar en el archivo \"%1\", y se pierde")
+                                                           "de momento en el archivo «%1», y se pierde")
                                                 .arg(ruta)
                                           : QStringLiteral("%1 resultados no se han podido guardar en el historial ni "
-                                                           "apartar en el archivo \"%2\", y se pierden")
+                                                           "de momento en el archivo «%2», y se pierden")
                                                 .arg(perdidos)
                                                 .arg(ruta)) +
-                               QStringLiteral(" al cerrar el programa. Los progresos del curso sí están guardados en "
-                                              "la lista de alumnos."));
+                               QStringLiteral(" al cerrar el programa. El progreso del curso sí está guardado en "
+                                              "la lista de alumnos. Avisa a tu profesor o profesora."));
 }
 
 void AnotarCalificado(Contexto& ctx, QWidget* padre, ResultadoHistorial r, const Calificacion& c) {

@@ -1,5 +1,6 @@
 #include "history/ColaHistorial.h"
 
+#include "platform/EscrituraSegura.h"
 #include "registry/ArchivoCuenta.h"
 
 #include <QDir>
@@ -134,6 +135,18 @@ QString ColaHistorial::RutaPara(const QString& carpeta) {
     return ArchivoCuenta::RutaPara(QStringLiteral("resultados-pendientes"), carpeta);
 }
 
+namespace {
+// Why this account's file could not be read, for the student: the file lies
+// in the account's own folder, not in the working folder.
+QString NoLeido(const QString& ruta, const QString& error) {
+    if (error == EscrituraSegura::ExplicarLectura(EscrituraSegura::Lectura::NoRegular, ruta))
+        return QStringLiteral("No se pueden leer los resultados que faltaban por guardar en el historial: «%1» "
+                              "no es un archivo normal. Avisa a tu profesor o profesora.")
+            .arg(QDir::toNativeSeparators(ruta));
+    return error + QStringLiteral(" Avisa a tu profesor o profesora.");
+}
+}  // namespace
+
 Resultado<void> ColaHistorial::Cargar() {
     if (ruta_.isEmpty()) return {};
     const QString duenaClave = QStringLiteral("copia");
@@ -159,12 +172,12 @@ Resultado<void> ColaHistorial::Cargar() {
     }
     pendientes_ = leidos + pendientes_;
     ids_ = ids + ids_;
-    if (carga.apartado.isEmpty()) return leida ? Resultado<void>() : Fallo{error};
+    if (carga.apartado.isEmpty()) return leida ? Resultado<void>() : Fallo{NoLeido(ruta_, error)};
 
     const int n = int(carga.registros.size());
     QString texto =
-        QStringLiteral("El archivo \"%1\", con los resultados que faltaban por guardar en el historial, estaba "
-                       "dañado. Se ha guardado aparte sin cambiarlo, como \"%2\", ")
+        QStringLiteral("El archivo «%1», con los resultados que faltaban por guardar en el historial, estaba "
+                       "dañado. Se ha guardado aparte sin cambiarlo, como «%2», ")
             .arg(QDir::toNativeSeparators(ruta_), QDir::toNativeSeparators(carga.apartado));
     texto += n == 0   ? QStringLiteral("y no se ha podido leer ningún resultado de él.")
              : n == 1 ? QStringLiteral("y el resultado que se ha podido leer se guardará en el historial.")

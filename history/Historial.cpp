@@ -1,5 +1,6 @@
 #include "history/Historial.h"
 
+#include "history/IdentidadAula.h"
 #include "platform/EscrituraSegura.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QScopeGuard>
+#include <QSet>
 #include <QUuid>
 #include <QVariant>
 
@@ -29,6 +31,11 @@
 namespace {
 
 const QString kFormatoFecha = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+
+void AStderr(const QString& texto) {
+    std::fputs(QStringLiteral("Pulsaria2: %1\n").arg(texto).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
 
 // The identity a key is found again by when a notice of the registry was
 // missed: the fields as the student file holds them (its code page's "?" for
@@ -190,7 +197,18 @@ QString Historial::Ruta() const { return QDir(carpeta_).filePath(NombreArchivo);
 
 QString Historial::Aula() const {
     if (!ajustes_.aula.isEmpty()) return ajustes_.aula;
-    return QDir(QFileInfo(carpeta_).absoluteFilePath()).dirName();
+    if (identidad_.isEmpty()) {
+        const Resultado<QString> r = IdentidadAula::Obtener(carpeta_);
+        if (r) identidad_ = *r;
+        falloIdentidad_ = r.Error();
+    }
+    return identidad_;
+}
+
+QString Historial::TextoAula() const {
+    const QString aula = Aula();
+    if (aula.isEmpty()) return QStringLiteral("Aula: no se sabe cuál es (%1)").arg(falloIdentidad_);
+    return QStringLiteral("Aula: «%1»").arg(aula);
 }
 
 bool Historial::Preparar(QSqlQuery& q, const QString& sql, qint64 aula) const {
@@ -209,6 +227,10 @@ void Historial::Soltar() {
 }
 
 Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
+    // The driver's own words, in English, are for whoever administers the
+    // machines: to the standard error, never into the message on screen.
+    if (const QString crudo = error.text().trimmed(); !crudo.isEmpty())
+        AStderr(QStringLiteral("historial de resultados (%1): %2").arg(EnServidor() ? ajustes_.Descripcion() : Ruta(), crudo));
     if (EnServidor()) {
         // PostgreSQL's SQLSTATE codes; a connection that failed has none.
         const QString estado = error.nativeErrorCode();
@@ -230,10 +252,9 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
         else if (error.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08")) ||
                  estado.startsWith(QLatin1String("57")) || texto.isEmpty() ||
                  texto.contains(QLatin1String("connection")))
-            porque = QStringLiteral("no se puede conectar con el servidor%1")
-                         .arg(texto.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(texto));
+            porque = QStringLiteral("no se puede conectar con el servidor");
         else
-            porque = error.text().trimmed();
+            porque = QStringLiteral("el servidor ha respondido con un error");
         return Fallo{QStringLiteral("%1 el historial de resultados (%2): %3.").arg(que, ajustes_.Descripcion(), porque)};
     }
     // SQLite's primary result code is the low byte of the driver's code.
@@ -263,12 +284,14 @@ Fallo Historial::Fallar(const QString& que, const QSqlError& error) {
     case 10:  // SQLITE_IOERR
         porque = QStringLiteral("ha fallado la escritura en el disco (puede que esté lleno)");
         break;
-    case 8:   // SQLITE_READONLY
+    case 8:  // SQLITE_READONLY
+        porque = QStringLiteral("esta cuenta solo tiene permiso para leerlo");
+        break;
     case 14:  // SQLITE_CANTOPEN
-        porque = QStringLiteral("no se puede escribir en él");
+        porque = QStringLiteral("no se puede abrir el archivo");
         break;
     default:
-        porque = error.text().trimmed();
+        porque = QStringLiteral("el archivo ha dado un error");
         break;
     }
     return Fallo{QStringLiteral("%1 el historial de resultados (%2): %3.").arg(que, NombreArchivo, porque)};
@@ -460,7 +483,14 @@ Resultado<void> Historial::AbrirServidor() {
         !q.next())
         return Fallar(abrir, q.lastError());
     c_->puedeBorrar = q.value(0).toBool();
-    const Resultado<qint64> aula = ClaveAula(Aula(), true);
+    // Without a classroom of its own the folder's students could mix with another room's.
+    const QString nombreAula = Aula();
+    if (nombreAula.isEmpty())
+        return Fallo{QStringLiteral("No se ha podido abrir el historial de resultados (%1): no se sabe qué aula es "
+                                    "esta carpeta de trabajo. %2")
+                         .arg(ajustes_.Descripcion(), falloIdentidad_),
+                     true};
+    const Resultado<qint64> aula = ClaveAula(nombreAula, true);
     if (!aula) return Fallo{aula.Error()};
     c_->aula = *aula;
     c_->insertarResultado = std::make_unique<QSqlQuery>(c_->db);
@@ -1027,7 +1057,11 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
 }
 
 Resultado<QList<AulaHistorial>> Historial::Aulas() {
-    if (!EnServidor()) return QList<AulaHistorial>{{Aula(), QFileInfo(carpeta_).absoluteFilePath()}};
+    if (!EnServidor()) {
+        const QString aula = Aula();
+        return QList<AulaHistorial>{{aula.isEmpty() ? QDir(QFileInfo(carpeta_).absoluteFilePath()).dirName() : aula,
+                                     QFileInfo(carpeta_).absoluteFilePath()}};
+    }
     if (auto a = Abrir(); !a) return Fallo{a.Error()};
     QSqlQuery q(c_->db);
     if (!q.exec(QStringLiteral("SELECT nombre, carpeta FROM aulas ORDER BY nombre"))) {
@@ -1051,10 +1085,6 @@ QString RutaRechazados(const QString& cola) {
     return info.dir().filePath(nombre);
 }
 
-void AStderr(const QString& texto) {
-    std::fputs(QStringLiteral("Pulsaria2: %1\n").arg(texto).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-}
 }  // namespace
 
 Resultado<void> Historial::UsarCola(const QString& ruta) {
@@ -1084,16 +1114,16 @@ QString Historial::TomarApartados() {
     const int n = std::exchange(nuevosRechazados_, 0);
     const QString donde = rechazados_.Ruta().isEmpty()
                               ? QStringLiteral("solo queda en la memoria del programa")
-                              : QStringLiteral("queda guardado aparte en el archivo \"%1\"")
+                              : QStringLiteral("se ha guardado aparte, en el archivo «%1»")
                                     .arg(QDir::toNativeSeparators(rechazados_.Ruta()));
-    return (n == 1 ? QStringLiteral("El historial de resultados no admite uno de los resultados: %1 para que lo "
+    return (n == 1 ? QStringLiteral("El historial de resultados no admite uno de los resultados: %1, para que lo "
                                     "revise quien administra los equipos.")
                          .arg(donde)
-                   : QStringLiteral("El historial de resultados no admite %1 de los resultados: %2 para que los "
+                   : QStringLiteral("El historial de resultados no admite %1 de los resultados: %2, para que los "
                                     "revise quien administra los equipos.")
                          .arg(n)
                          .arg(donde)) +
-           QStringLiteral(" Los demás resultados se siguen guardando.");
+           QStringLiteral(" Los demás resultados se siguen guardando. Avisa a tu profesor o profesora.");
 }
 
 Resultado<void> Historial::Vaciar() {
@@ -1225,17 +1255,48 @@ Resultado<CopiaHistorial> Historial::CopiarDesde(Historial& local) {
     const QString escribir = QStringLiteral("No se ha podido escribir en");
     const Resultado<void> hecho = EnTransaccion(escribir, [&](QSqlQuery& q) -> Resultado<void> {
         QSqlQuery l(local.c_->db), t(local.c_->db);
+        QSet<qint64> usadas;  // server keys already given to a student of this file
         for (const Alumno& a : alumnos) {
             const Huella h(a.ficha);
-            // The same student of this classroom: the same identity at the same record (or unplaced).
-            Preparar(q, QStringLiteral("SELECT clave, orden FROM alumnos WHERE {aula}nombre = ? AND apellidos = ? "
-                                       "AND alta = ?"));
-            h.Ligar(q);
-            if (!q.exec()) return Fallar(leer, q.lastError());
             qint64 clave = 0;
-            while (q.next() && clave == 0)
-                if (q.value(1).isNull() == a.orden.isNull() && (a.orden.isNull() || q.value(1).toInt() == a.orden.toInt()))
-                    clave = q.value(0).toLongLong();
+            // The student whose results already went to this classroom under
+            // their marks (a copy made before): found whatever its record
+            // number there, which may be none when the number was taken.
+            QStringList marcas;
+            l.setForwardOnly(true);
+            l.prepare(QStringLiteral("SELECT marca FROM resultados WHERE alumno = ? AND marca IS NOT NULL ORDER BY id"));
+            l.addBindValue(a.clave);
+            if (!l.exec()) return local.Fallar(leer, l.lastError());
+            while (l.next()) marcas << l.value(0).toString();
+            for (qsizetype desde = 0; desde < marcas.size() && clave == 0; desde += 100) {
+                const qsizetype hasta = std::min<qsizetype>(marcas.size(), desde + 100);
+                QStringList signos;
+                for (qsizetype i = desde; i < hasta; ++i) signos << QStringLiteral("?");
+                Preparar(q, QStringLiteral("SELECT r.alumno FROM resultados r JOIN alumnos a ON a.clave = r.alumno "
+                                           "WHERE {aula}r.marca IN (%1)")
+                                .arg(signos.join(QLatin1Char(','))));
+                for (qsizetype i = desde; i < hasta; ++i) q.addBindValue(marcas[i]);
+                if (!q.exec()) return Fallar(leer, q.lastError());
+                while (q.next() && clave == 0)
+                    if (!usadas.contains(q.value(0).toLongLong())) clave = q.value(0).toLongLong();
+            }
+            if (clave == 0) {
+                // Else the same identity in this classroom: at the same record
+                // number, or else unplaced (where an earlier copy left it when
+                // its number was taken).
+                Preparar(q, QStringLiteral("SELECT clave, orden FROM alumnos WHERE {aula}nombre = ? AND apellidos = ? "
+                                           "AND alta = ? ORDER BY clave"));
+                h.Ligar(q);
+                if (!q.exec()) return Fallar(leer, q.lastError());
+                qint64 sinNumero = 0;
+                while (q.next() && clave == 0) {
+                    const qint64 k = q.value(0).toLongLong();
+                    if (usadas.contains(k)) continue;
+                    if (!a.orden.isNull() && !q.value(1).isNull() && q.value(1).toInt() == a.orden.toInt()) clave = k;
+                    else if (q.value(1).isNull() && sinNumero == 0) sinNumero = k;
+                }
+                if (clave == 0) clave = sinNumero;
+            }
             if (clave == 0) {
                 QVariant orden = a.orden;
                 if (!orden.isNull()) {
@@ -1250,6 +1311,7 @@ Resultado<CopiaHistorial> Historial::CopiarDesde(Historial& local) {
                 clave = *nueva;
                 ++copia.alumnos;
             }
+            usadas.insert(clave);
             static const QString kColumnas = QStringLiteral(
                 "fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, porcen_error, superado");
             QHash<QString, int> yaEstan;
@@ -1258,7 +1320,7 @@ Resultado<CopiaHistorial> Historial::CopiarDesde(Historial& local) {
             if (!q.exec()) return Fallar(leer, q.lastError());
             while (q.next()) ++yaEstan[Fila(q, 0)];
             l.setForwardOnly(true);
-            l.prepare(QStringLiteral("SELECT id, %1 FROM resultados WHERE alumno = ? ORDER BY id").arg(kColumnas));
+            l.prepare(QStringLiteral("SELECT id, %1, marca FROM resultados WHERE alumno = ? ORDER BY id").arg(kColumnas));
             l.addBindValue(a.clave);
             if (!l.exec()) return local.Fallar(leer, l.lastError());
             while (l.next()) {
@@ -1270,8 +1332,15 @@ Resultado<CopiaHistorial> Historial::CopiarDesde(Historial& local) {
                 QSqlQuery& r = *c_->insertarResultado;
                 r.addBindValue(clave);
                 for (int i = 1; i <= 11; ++i) r.addBindValue(l.value(i));
-                r.addBindValue(QVariant(QMetaType::fromType<QString>()));
-                if (!r.exec() || !r.next()) return Fallar(escribir, r.lastError());
+                // With its mark: a result the server holds already under it is not stored again.
+                r.addBindValue(l.value(12).isNull() ? QVariant(QMetaType::fromType<QString>()) : l.value(12));
+                if (!r.exec()) return Fallar(escribir, r.lastError());
+                if (!r.next()) {
+                    if (r.lastError().type() != QSqlError::NoError) return Fallar(escribir, r.lastError());
+                    r.finish();
+                    ++copia.yaEstaban;
+                    continue;
+                }
                 const qint64 id = r.value(0).toLongLong();
                 r.finish();
                 t.prepare(QStringLiteral("SELECT esperado, tecleado, veces FROM teclas WHERE resultado = ?"));

@@ -77,8 +77,13 @@ public:
 
     QString Ruta() const;
     bool EnServidor() const { return ajustes_.EnServidor(); }
-    // The classroom this working folder is: as set, or the folder's name.
+    // The classroom this working folder is on a server: as `aula=` names it,
+    // or else the folder's own identity (see IdentidadAula), made the first
+    // time it is asked for; empty when it cannot be read or made.
     QString Aula() const;
+    // The same for people, "Aula: «…»", or why it is not known: for the About
+    // box and the class overview.
+    QString TextoAula() const;
     // After the server could not be reached, how long changes are refused at
     // once instead of trying again (each attempt may wait a few seconds).
     std::chrono::milliseconds Reintento{10'000};
@@ -186,6 +191,8 @@ private:
 
     QString carpeta_;
     AjustesHistorial ajustes_;
+    mutable QString identidad_;       // the folder's identity, once read
+    mutable QString falloIdentidad_;  // why it could not be, the last time
     std::unique_ptr<Conexion> c_;
     std::chrono::steady_clock::time_point noAntes_{};
     QString falloServidor_;

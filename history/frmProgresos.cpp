@@ -185,13 +185,16 @@ void frmProgresos::Cargar() {
                                        "tecla para ver sus cifras):")
                             .arg(kUltimosEjercicios));
     QList<ResultadoHistorial> resultados;
+    bool leido = true;  // an unread history is said so, never shown as an empty one
     if (ctx_.historial) {
         auto r = ctx_.historial->Resultados(orden_, ficha_);
         auto t = ctx_.historial->Teclas(orden_, ficha_, kUltimosEjercicios);
         if (!r || !t) {
+            leido = false;
             ctx_.escritorio.Pitido();
             ctx_.escritorio.Mensaje(parentWidget(), Escritorio::Icono::Advertencia, QStringLiteral("Mis progresos"),
-                                    !r ? r.Error() : t.Error());
+                                    (!r ? r.Error() : t.Error()) +
+                                        QStringLiteral(" Avisa a tu profesor o profesora."));
         } else {
             resultados = *r;
             teclas_ = *t;
@@ -231,7 +234,8 @@ void frmProgresos::Cargar() {
     ejePpm->setTickAnchor(0);
     ejePpm->setTickInterval(paso);
     chtProgresos->chart()->setTitle(
-        ppm.isEmpty() ? QStringLiteral("Aún no has terminado ningún ejercicio del curso.")
+        !leido          ? QStringLiteral("No se ha podido leer tu historial de resultados.")
+        : ppm.isEmpty() ? QStringLiteral("Aún no has terminado ningún ejercicio del curso.")
                       : QStringLiteral("%1 %2 del curso, del %3 al %4")
                             .arg(ppm.size())
                             .arg(ppm.size() == 1 ? QStringLiteral("resultado") : QStringLiteral("resultados"))
@@ -240,7 +244,10 @@ void frmProgresos::Cargar() {
     picTeclado->PonerTeclas(teclas_);
     const QSet<QChar> ensenadas = TeclasDebiles::TeclasEnsenadas(NivelEnsenado(ficha_));
     const QList<QChar> debiles = TeclasDebiles::MasDebiles(TeclasDebiles::Pesos(teclas_, ensenadas), teclas_);
-    if (debiles.isEmpty()) {
+    if (!leido) {
+        lblDebiles->setText(QStringLiteral("No se pueden mostrar tus teclas más débiles: no se ha podido leer tu "
+                                           "historial de resultados."));
+    } else if (debiles.isEmpty()) {
         lblDebiles->setText(QStringLiteral("Aún no hay teclas débiles: la práctica insistirá en las teclas que "
                                            "menos has pulsado."));
     } else {

@@ -13,8 +13,8 @@ int main(int argc, char* argv[]) {
     if (QDesktopServices::openUrl(QUrl(direccion))) return 0;
     QApplication::beep();
     QMessageBox aviso(QMessageBox::Warning, QStringLiteral("Web de Pulsaria"),
-                      QStringLiteral("No se ha podido abrir la web de Pulsaria: este ordenador no tiene ningún "
-                                     "navegador web preparado.\n\nSu dirección es %1")
+                      QStringLiteral("No se ha podido abrir la web de Pulsaria: este equipo no tiene ningún "
+                                     "navegador web preparado.\n\nLa dirección de la web es %1")
                           .arg(direccion));
     aviso.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
     aviso.exec();

@@ -225,7 +225,7 @@ void QuitarPropio(const QByteArray& ruta, int fd) {
 }
 
 QString TextoSinPermiso(const QString& carpeta) {
-    return QStringLiteral("No se puede grabar en la carpeta de trabajo \"%1\": la cuenta \"%2\" no tiene permiso "
+    return QStringLiteral("No se puede grabar en la carpeta de trabajo «%1»: la cuenta «%2» no tiene permiso "
                           "para escribir en ella. No se ha grabado nada.")
         .arg(Nombre(carpeta), Cuenta());
 }
@@ -237,17 +237,29 @@ QString TextoRetenido(const QString& ruta, const Ocupante& o) {
     else if (o.maquina == Maquina())
         quien = QStringLiteral("otra copia del programa en este equipo (proceso %1%2)")
                     .arg(o.pid)
-                    .arg(o.cuenta.isEmpty() ? QString() : QStringLiteral(", cuenta \"%1\"").arg(o.cuenta));
+                    .arg(o.cuenta.isEmpty() ? QString() : QStringLiteral(", cuenta «%1»").arg(o.cuenta));
     else
-        quien = QStringLiteral("la copia del programa del equipo \"%1\"%2")
-                    .arg(o.maquina, o.cuenta.isEmpty() ? QString() : QStringLiteral(" (cuenta \"%1\")").arg(o.cuenta));
+        quien = QStringLiteral("la copia del programa del equipo «%1»%2")
+                    .arg(o.maquina, o.cuenta.isEmpty() ? QString() : QStringLiteral(" (cuenta «%1»)").arg(o.cuenta));
     const QString desde = o.modificado > 0 && segundos >= 0 ? QStringLiteral(" desde hace %1 segundos, mucho más de lo que tarda "
                                                             "cualquier cambio").arg(segundos)
                                            : QString();
-    return QStringLiteral("No se ha grabado nada: %1 tiene ocupada la carpeta de trabajo%2. Si ese equipo está "
-                          "bloqueado, cierra allí el programa. Si está apagado o ya no tiene el programa abierto, "
-                          "borra el archivo \"%3\" y vuelve a intentarlo.")
-        .arg(quien, desde, Nombre(ruta));
+    // What has to be done, said to whoever reads it on behalf of the class:
+    // the student's window adds the one thing the student does.
+    QString remedio;
+    if (o.maquina.isEmpty())
+        remedio = QStringLiteral("Si ninguna copia del programa está grabando, hay que borrar el archivo «%1».")
+                      .arg(Nombre(ruta));
+    else if (o.maquina == Maquina())
+        remedio = QStringLiteral("Hay que cerrar esa otra copia del programa; si ya no está abierta, hay que borrar el "
+                                 "archivo «%1».")
+                      .arg(Nombre(ruta));
+    else
+        remedio = QStringLiteral("Hay que cerrar el programa en el equipo «%1»; si ese equipo está apagado o ya no "
+                                 "tiene el programa abierto, hay que borrar el archivo «%2».")
+                      .arg(o.maquina, Nombre(ruta));
+    return QStringLiteral("No se ha grabado nada: %1 tiene ocupada la carpeta de trabajo%2. ").arg(quien, desde) +
+           remedio;
 }
 
 void Anotar(const QString& tipo, double espera, double retencion) {
@@ -321,9 +333,9 @@ CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, const char* tipo, millise
             if (::pwrite(fd, quien.constData(), static_cast<size_t>(quien.size()), 0) != quien.size()) {
                 ::unlink(ruta.constData());
                 ::close(fd);
-                error_ = QStringLiteral("No se puede crear el archivo \"%1\", que evita que dos copias del programa "
-                                        "graben a la vez. Comprueba que el disco no esté lleno ni protegido contra "
-                                        "escritura. No se ha grabado nada.")
+                error_ = QStringLiteral("No se ha grabado nada: no se puede crear el archivo «%1», que evita que dos "
+                                        "copias del programa graben a la vez. Puede que el disco esté lleno o "
+                                        "protegido contra escritura.")
                              .arg(Nombre(ruta_));
                 break;
             }
@@ -338,36 +350,36 @@ CerrojoCarpeta::CerrojoCarpeta(const QString& carpeta, const char* tipo, millise
             break;
         }
         if (codigo != EEXIST) {
-            error_ = QStringLiteral("No se puede crear el archivo \"%1\", que evita que dos copias del programa "
-                                    "graben a la vez. Comprueba que el disco no esté lleno ni protegido contra "
-                                    "escritura. No se ha grabado nada.")
+            error_ = QStringLiteral("No se ha grabado nada: no se puede crear el archivo «%1», que evita que dos "
+                                    "copias del programa graben a la vez. Puede que el disco esté lleno o protegido "
+                                    "contra escritura.")
                          .arg(Nombre(ruta_));
             break;
         }
         const Examen e = Examinar(ruta);
         if (e.estado == Estado::Extrano) {
-            error_ = QStringLiteral("No se puede grabar en la carpeta de trabajo: \"%1\" es una carpeta y ocupa el "
-                                    "nombre del archivo que evita que dos copias del programa graben a la vez. "
-                                    "Quítala y vuelve a intentarlo. No se ha grabado nada.")
+            error_ = QStringLiteral("No se ha grabado nada: en la carpeta de trabajo hay una carpeta llamada «%1», "
+                                    "que ocupa el nombre del archivo que evita que dos copias del programa graben a "
+                                    "la vez. Hay que quitar esa carpeta.")
                          .arg(Nombre(ruta_));
             break;
         }
         if (e.estado == Estado::Abandonado) {
             const Rotura rotura = Romper(ruta, e);
             if (rotura == Rotura::Carpeta) {
-                error_ = QStringLiteral("No se puede grabar en la carpeta de trabajo: \"%1.rompe\" es una carpeta y "
-                                        "ocupa el nombre de un archivo que usa el programa. Quítala y vuelve a "
-                                        "intentarlo. No se ha grabado nada.")
+                error_ = QStringLiteral("No se ha grabado nada: en la carpeta de trabajo hay una carpeta llamada "
+                                        "«%1.rompe», que ocupa el nombre de un archivo que usa el programa. Hay que "
+                                        "quitar esa carpeta.")
                              .arg(Nombre(ruta_));
                 break;
             }
             if (rotura == Rotura::Fallo) {
                 sinPermiso_ = errno == EACCES || errno == EPERM;
                 error_ = (errno == EACCES || errno == EPERM) ? TextoSinPermiso(carpeta)
-                                                             : QStringLiteral("No se puede quitar el archivo \"%1\", "
-                                                                              "que dejó una copia del programa que "
-                                                                              "ya no está. Bórralo y vuelve a "
-                                                                              "intentarlo. No se ha grabado nada.")
+                                                             : QStringLiteral("No se ha grabado nada: no se puede "
+                                                                              "quitar el archivo «%1», que dejó una "
+                                                                              "copia del programa que ya no está "
+                                                                              "abierta. Hay que borrarlo.")
                                                                    .arg(Nombre(ruta_));
                 break;
             }

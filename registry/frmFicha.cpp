@@ -6,6 +6,13 @@
 #include "platform/Escritorio.h"
 #include "registry/ArchivoAlumnos.h"
 
+namespace {
+// The course's question, then what is lost with the record.
+const QString kPreguntaBorrar = QStringLiteral(
+    "¿Seguro que deseas borrar la ficha?\n\nSe borrarán los datos del alumno, su avance en el curso y su historial "
+    "de resultados, y no se podrá deshacer.");
+}  // namespace
+
 frmFicha::frmFicha(Contexto& contexto, QWidget* padre, const QString& claveTecleada)
     : VentanaDatosAlumno(contexto, padre, QStringLiteral("Ficha del alumno"), tema::Ficha) {
     cmdCerrar = Boton(QStringLiteral("CERRAR"), 240);
@@ -52,7 +59,7 @@ void frmFicha::Guardar() {
 
 void frmFicha::Borrar() {
     ctx_.escritorio.Pitido();
-    if (!ctx_.escritorio.Pregunta(this, QStringLiteral("Borrar ficha"), QStringLiteral("¿Seguro que deseas borrar la ficha?")))
+    if (!ctx_.escritorio.Pregunta(this, QStringLiteral("Borrar ficha"), kPreguntaBorrar))
         return;
     if (const auto r = ArchivoAlumnos(ctx_.carpeta).BorrarFicha(orden_, leida_); !r) {
         MostrarFallo(r.Error());

@@ -1,5 +1,6 @@
 #include "session/ProgresoApartado.h"
 
+#include "platform/EscrituraSegura.h"
 #include "registry/ArchivoCuenta.h"
 
 #include <QDir>
@@ -42,6 +43,18 @@ QString ProgresoApartado::RutaPara(const QString& carpeta) {
     return ArchivoCuenta::RutaPara(QStringLiteral("progresos-pendientes"), carpeta);
 }
 
+namespace {
+// Why this account's file could not be read, for the student: the file lies
+// in the account's own folder, not in the working folder.
+QString NoLeido(const QString& ruta, const QString& error) {
+    if (error == EscrituraSegura::ExplicarLectura(EscrituraSegura::Lectura::NoRegular, ruta))
+        return QStringLiteral("No se pueden leer los progresos que faltaban por guardar en la lista de alumnos: "
+                              "«%1» no es un archivo normal. Avisa a tu profesor o profesora.")
+            .arg(QDir::toNativeSeparators(ruta));
+    return error + QStringLiteral(" Avisa a tu profesor o profesora.");
+}
+}  // namespace
+
 Resultado<void> ProgresoApartado::Cargar() {
     if (ruta_.isEmpty()) return {};
     ArchivoCola::Carga carga;
@@ -69,13 +82,13 @@ Resultado<void> ProgresoApartado::Cargar() {
         if (c.cambios.Prueba) p.cambios.Prueba = c.cambios.Prueba;
         archivados_[i].alDia = false;
     }
-    if (carga.apartado.isEmpty()) return leido ? Resultado<void>() : Fallo{error};
+    if (carga.apartado.isEmpty()) return leido ? Resultado<void>() : Fallo{NoLeido(ruta_, error)};
 
     const int n = int(std::count_if(archivados_.cbegin(), archivados_.cend(),
                                     [](const EnArchivo& a) { return !a.registros.isEmpty(); }));
     QString texto =
-        QStringLiteral("El archivo \"%1\", con los progresos que faltaban por guardar en la lista de alumnos, estaba "
-                       "dañado. Se ha guardado aparte sin cambiarlo, como \"%2\", ")
+        QStringLiteral("El archivo «%1», con los progresos que faltaban por guardar en la lista de alumnos, estaba "
+                       "dañado. Se ha guardado aparte sin cambiarlo, como «%2», ")
             .arg(QDir::toNativeSeparators(ruta_), QDir::toNativeSeparators(carga.apartado));
     texto += n == 0   ? QStringLiteral("y no se ha podido leer ningún progreso de él.")
              : n == 1 ? QStringLiteral("y el progreso que se ha podido leer se guardará en la lista de alumnos.")

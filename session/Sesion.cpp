@@ -75,8 +75,9 @@ bool Sesion::GrabarProgreso(const CambioProgreso& cambios) {
     if (!avisadoApartado_) {
         avisadoApartado_ = true;
         emit fallo(QStringLiteral("Lista de alumnos"),
-                   r.Error() + QStringLiteral("\n\nTu progreso queda apartado en este ordenador y se guardará en la "
-                                              "lista de alumnos en cuanto se pueda. Puedes seguir trabajando."));
+                   r.Error() + QStringLiteral("\n\nTu progreso no se ha perdido: se guarda de momento en este equipo "
+                                              "y pasará a la lista de alumnos en cuanto se pueda. El curso sigue "
+                                              "con normalidad. Avisa a tu profesor o profesora."));
     }
     return false;
 }
@@ -104,8 +105,9 @@ void Sesion::GuardarApartados(std::chrono::milliseconds espera) {
         (void)apartado_.Quitar(c.orden);
         if (!r)
             emit fallo(QStringLiteral("Lista de alumnos"),
-                       QStringLiteral("El progreso que quedó apartado para la ficha %1 no se puede guardar y se "
-                                      "pierde: %2")
+                       QStringLiteral("El progreso que se guardó de momento en este equipo para la ficha N.º %1 no "
+                                      "se puede pasar a la lista de alumnos y se pierde: %2 Avisa a tu profesor o "
+                                      "profesora.")
                            .arg(c.orden)
                            .arg(r.Error()));
     }

@@ -2,6 +2,7 @@
 // working folder named in the About box.
 #include "app/LineaOrdenes.h"
 #include "help/frmAcerca.h"
+#include "history/Historial.h"
 #include "platform/Contexto.h"
 #include "platform/RutaSonido.h"
 #include "tests/support/EscritorioFalso.h"
@@ -165,6 +166,20 @@ private slots:
         QVERIFY(acerca.rect().contains(acerca.lblCarpeta->geometry()));
     }
 
+    // Under the button, the classroom the folder is on a school's server, above the folder.
+    void acercaNombraElAula() {
+        QTemporaryDir dir;
+        EscritorioFalso escritorio;
+        Contexto ctx{escritorio, dir.path()};
+        Historial historial(dir.path());
+        ctx.historial = &historial;
+        frmAcerca acerca(ctx, nullptr);
+        QCOMPARE(acerca.lblAula->text(), "Aula: «" + historial.Aula() + "»");
+        QVERIFY(historial.Aula().startsWith(QDir(dir.path()).dirName() + "-"));
+        QVERIFY(acerca.lblAula->geometry().top() >= acerca.cmdAceptar->geometry().bottom());
+        QVERIFY(acerca.lblAula->geometry().bottom() < acerca.lblCarpeta->geometry().top());
+    }
+
     // The web button with and without a browser: the box stays open; with
     // none, a beep and a Spanish message that gives the address.
     void webDesdeAcerca_data() {
@@ -188,8 +203,8 @@ private slots:
         const auto& aviso = escritorio.mensajes.first();
         QCOMPARE(aviso.icono, Escritorio::Icono::Advertencia);
         QCOMPARE(aviso.titulo, QStringLiteral("Web de Pulsaria"));
-        QCOMPARE(aviso.texto, QStringLiteral("No se ha podido abrir la web de Pulsaria: este ordenador no tiene "
-                                             "ningún navegador web preparado.\n\nSu dirección es "
+        QCOMPARE(aviso.texto, QStringLiteral("No se ha podido abrir la web de Pulsaria: este equipo no tiene "
+                                             "ningún navegador web preparado.\n\nLa dirección de la web es "
                                              "https://www.pulsaria.es/"));
     }
 };

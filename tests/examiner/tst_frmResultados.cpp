@@ -299,6 +299,10 @@ private slots:
         QCOMPARE(b.escritorio.terminado, 1);
         QCOMPARE(b.escritorio.mensajes.last().titulo, "Enhorabuena, Ana");
         QVERIFY(b.escritorio.mensajes.last().texto.startsWith(QStringLiteral("¡Muy bien! Ya has realizado")));
+        // The program leaves by itself after the box, and says so.
+        QVERIFY(b.escritorio.mensajes.last().texto.endsWith(
+            QStringLiteral("Al pulsar Aceptar, el programa se cerrará solo. Ábrelo de nuevo para empezar las pruebas "
+                           "de velocidad.")));
     }
 };
 

@@ -6,7 +6,8 @@
 // minute to store what still waits; it prints how many were stored at once,
 // how many waited and how many still wait.
 // AYUDANTE_ESPERA (ms) shortens that minute; AYUDANTE_BORRAR=1 then deletes
-// the student's record from the history and prints what it answered.
+// the student's record from the history and prints what it answered;
+// AYUDANTE_NOMBRE gives the students another first name than "Alumno".
 #include "history/Historial.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,9 @@ int main(int argc, char* argv[]) {
     Historial historial(carpeta, ajustes);
     historial.Reintento = std::chrono::milliseconds(300);
     (void)historial.UsarCola(QDir(carpeta).filePath(QStringLiteral("cola-%1.json").arg(alumno)));
-    FichaAlumno ficha = FichaAlumno::Nueva(QStringLiteral("Alumno"), QStringLiteral("Número %1").arg(alumno), {}, {},
+    const QString nombre = qEnvironmentVariableIsSet("AYUDANTE_NOMBRE") ? qEnvironmentVariable("AYUDANTE_NOMBRE")
+                                                                         : QStringLiteral("Alumno");
+    FichaAlumno ficha = FichaAlumno::Nueva(nombre, QStringLiteral("Número %1").arg(alumno), {}, {},
                                            {}, {}, QStringLiteral("1-9-2026"));
     int guardados = 0, apartados = 0;
     QString ultimoError;

@@ -135,6 +135,21 @@ private slots:
         QCOMPARE(Ocultos(dir.path()), QStringList());  // no mark of a copy left behind
     }
 
+    // A queue file that is no plain file (a folder, a FIFO): the student is
+    // told to tell the teacher, not to clean a working folder it is not in.
+    void archivoQueNoEsArchivo() {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("pendientes.json"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pendientes.json")));
+        ColaHistorial cola(ruta);
+        const Resultado<void> cargada = cola.Cargar();
+        QVERIFY(!cargada);
+        QCOMPARE(cargada.Error(), QStringLiteral("No se pueden leer los resultados que faltaban por guardar en el "
+                                                 "historial: «%1» no es un archivo normal. Avisa a tu profesor o "
+                                                 "profesora.")
+                                      .arg(QDir::toNativeSeparators(ruta)));
+    }
+
     // A damaged queue file is kept beside exactly as it was, reported once
     // with what to do, and the results that could be read wait on; the next
     // result that must wait never writes over it.

@@ -128,7 +128,7 @@ int Filas(const QTemporaryDir& dir, const QString& tabla, const QString& condici
                                                   "nombre = ?)))")}};
     ConexionServidor mirar(Destino());
     return mirar.Valor(QStringLiteral("SELECT count(*) FROM %1 AND %2").arg(kDeAula.value(tabla), condicion),
-                       QDir(dir.path()).dirName())
+                       Historial(dir.path(), Destino()).Aula())
         .toInt();
 }
 
@@ -826,7 +826,7 @@ private slots:
             QVERIFY(a.OpcionesConexion().contains("sslmode=require;"));
             QCOMPARE(Historial(dir.path(), a).Aula(), "Aula 2");
         }
-        QCOMPARE(Historial(dir.path()).Aula(), QDir(dir.path()).dirName());
+        QVERIFY(Historial(dir.path()).Aula().startsWith(QDir(dir.path()).dirName() + "-"));
         // A file named on purpose must exist; the system's may be missing.
         QVERIFY(AjustesHistorial::Leer(dir.filePath("no"), true).error.contains("no existe"));
         QVERIFY(AjustesHistorial::Leer(dir.filePath("no"), false).error.isEmpty());
@@ -1031,7 +1031,12 @@ private slots:
         ConexionServidor dueno(Destino());
         QVERIFY(QSqlQuery(dueno.db).exec("ALTER TABLE resultados ADD CONSTRAINT sin_999 CHECK (ppm <> 999)"));
         auto quitar = qScopeGuard([&] { QSqlQuery(dueno.db).exec("ALTER TABLE resultados DROP CONSTRAINT sin_999"); });
-        QCOMPARE(h.Entregar(2, eva, Res(999, 1)).estado, Historial::Entrega::Apartado);
+        const Historial::Recibo rechazado = h.Entregar(2, eva, Res(999, 1));
+        QCOMPARE(rechazado.estado, Historial::Entrega::Apartado);
+        // The server's own words, in English, go to the standard error only.
+        QVERIFY2(rechazado.error.endsWith("el servidor ha respondido con un error.") &&
+                     !rechazado.error.contains("sin_999"),
+                 qPrintable(rechazado.error));
         QVERIFY2(h.TomarApartados().contains("aparte"), "no message");
         QVERIFY(h.TomarApartados().isEmpty());  // told once
         QCOMPARE(h.Entregar(2, eva, Res(102, 1)).estado, Historial::Entrega::Guardado);
@@ -1165,6 +1170,118 @@ private slots:
         QCOMPARE(servidor.Resultados(2, eva)->size(), 2);
         QVERIFY(servidor.Reconciliar({ana, eva, pio}).Correcto());
         QCOMPARE(servidor.Resultados(3, pio)->size(), 1);
+    }
+
+    // A second folder copied into a classroom whose record numbers its own
+    // students already hold (the same aula= on both): the copied students
+    // stay unplaced there, and a second copy finds them again, by their
+    // results' marks or, for results of an older version without them, by
+    // identity. No row is added the second time.
+    void copiaConNumerosOcupados_data() {
+        QTest::addColumn<bool>("conMarcas");
+        QTest::newRow("resultados con marca") << true;
+        QTest::newRow("resultados sin marca, de una versión anterior") << false;
+    }
+    void copiaConNumerosOcupados() {
+        SOLO_EN_SERVIDOR();
+        QFETCH(bool, conMarcas);
+        QTemporaryDir otra, dir;
+        AjustesHistorial compartida = Destino();
+        compartida.aula = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            Historial suyo(otra.path(), compartida);
+            QVERIFY(suyo.Anotar(1, Ficha("Luz", "Vela"), Res(90, 1)).Correcto());
+            QVERIFY(suyo.Anotar(2, Ficha("Teo", "Gil"), Res(91, 1)).Correcto());
+        }
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz");
+        {
+            Historial local(dir.path());
+            ResultadoHistorial r = Res(101, 1);
+            r.Teclas.Anotar(u'ñ', u'n');
+            QVERIFY(local.Anotar(1, ana, r).Correcto());
+            QVERIFY(local.Anotar(1, ana, Res(102, 1)).Correcto());
+            QVERIFY(local.Anotar(2, eva, Res(201, 1)).Correcto());
+        }
+        if (!conMarcas) {
+            OtraConexion vieja(dir.filePath(Historial::NombreArchivo));
+            QVERIFY(vieja.Ejecutar("UPDATE resultados SET marca = NULL"));
+        }
+        ConexionServidor mirar(Destino());
+        const auto filas = [&](const QString& tabla) {
+            const QString desde = tabla == "alumnos"      ? "alumnos a"
+                                  : tabla == "resultados" ? "resultados r JOIN alumnos a ON a.clave = r.alumno"
+                                                          : "teclas t JOIN resultados r ON r.id = t.resultado JOIN "
+                                                            "alumnos a ON a.clave = r.alumno";
+            return mirar
+                .Valor("SELECT count(*) FROM " + desde + " JOIN aulas u ON u.clave = a.aula WHERE u.nombre = ?",
+                       compartida.aula)
+                .toInt();
+        };
+        Historial servidor(dir.path(), compartida);
+        for (int vez = 1; vez <= 2; ++vez) {
+            Historial local(dir.path());
+            const auto copia = servidor.CopiarDesde(local);
+            QVERIFY2(copia.Correcto(), qPrintable(copia.Error()));
+            QCOMPARE(copia->alumnos, vez == 1 ? 2 : 0);
+            QCOMPARE(copia->resultados, vez == 1 ? 3 : 0);
+            QCOMPARE(copia->yaEstaban, vez == 1 ? 0 : 3);
+            QCOMPARE(filas("alumnos"), 4);
+            QCOMPARE(filas("resultados"), 5);
+            QCOMPARE(filas("teclas"), 1);
+        }
+        // The classroom's own students keep their records and results.
+        QCOMPARE(servidor.Resultados(1, Ficha("Luz", "Vela"))->size(), 1);
+        QCOMPARE(servidor.Resultados(2, Ficha("Teo", "Gil"))->size(), 1);
+    }
+
+    // Two rooms whose working folders have the same name and no aula=: each
+    // folder is a classroom of its own, made once and kept in the folder.
+    // A folder that already had students keeps the name it had before.
+    void cadaCarpetaEsUnAula() {
+        QTemporaryDir sala1, sala2, antigua;
+        for (const QTemporaryDir* d : {&sala1, &sala2, &antigua}) QVERIFY(QDir(d->path()).mkdir("pulsaria2"));
+        const QString c1 = sala1.filePath("pulsaria2"), c2 = sala2.filePath("pulsaria2"), c3 = antigua.filePath("pulsaria2");
+        prueba::Escribir(c3 + "/Ultimo.dat", "2\r\n");
+        Historial h1(c1, Destino()), h2(c2, Destino()), h3(c3, Destino());
+        const FichaAlumno ana = Ficha("Ana", "Ruiz"), eva = Ficha("Eva", "Sanz");
+        QVERIFY(h1.Anotar(1, ana, Res(101, 1)).Correcto());
+        QVERIFY(h2.Anotar(1, eva, Res(202, 1)).Correcto());
+        QCOMPARE(h1.Resumenes({ana})->value(1).MedianaPpm, 101.0);
+        QCOMPARE(h2.Resumenes({eva})->value(1).MedianaPpm, 202.0);
+        QCOMPARE(h1.Resultados(1, eva)->size(), 0);
+        if (EnServidor()) QVERIFY(h1.Aulas()->size() >= 2);
+
+        QVERIFY(h1.Aula().startsWith("pulsaria2-"));
+        QVERIFY(h1.Aula() != h2.Aula());
+        QCOMPARE(Historial(c1).Aula(), h1.Aula());  // kept in the folder
+        QCOMPARE(Leer(c1 + "/Aula.id"), h1.Aula().toUtf8() + "\n");
+        QCOMPARE(h3.Aula(), "pulsaria2");
+        QCOMPARE(h1.TextoAula(), "Aula: «" + h1.Aula() + "»");
+
+        // A damaged identity is said and left alone; on a server nothing is stored then.
+        QTemporaryDir rota;
+        prueba::Escribir(rota.filePath("Aula.id"), QByteArray("\x01\xff", 2));
+        Historial h4(rota.path(), Destino());
+        QVERIFY(h4.Aula().isEmpty());
+        QVERIFY2(h4.TextoAula().contains("dañado"), qPrintable(h4.TextoAula()));
+        if (EnServidor()) QVERIFY(!h4.Anotar(1, ana, Res(101, 1)).Correcto());
+        QCOMPARE(Leer(rota.filePath("Aula.id")), QByteArray("\x01\xff", 2));
+    }
+
+    // Copies starting at once in a new folder make one identity between them.
+    void unaIdentidadConVariasCopias() {
+        QTemporaryDir dir;
+        QList<QString> vistas(8);
+        QList<QThread*> hilos;
+        for (int i = 0; i < vistas.size(); ++i)
+            hilos << QThread::create([&, i] { vistas[i] = Historial(dir.path()).Aula(); });
+        for (QThread* h : hilos) h->start();
+        for (QThread* h : hilos) {
+            h->wait();
+            delete h;
+        }
+        for (const QString& v : vistas) QCOMPARE(v, vistas.front());
+        QVERIFY(!vistas.front().isEmpty());
     }
 
     void csvDeUnaClase() {

@@ -112,7 +112,7 @@ QStringList FallosDelUltimo(const QString& carpeta) {
                                      "resultado = (SELECT max(r.id) FROM resultados r JOIN alumnos a ON a.clave = "
                                      "r.alumno JOIN aulas u ON u.clave = a.aula WHERE u.nombre = ?) "
                                      "ORDER BY esperado, tecleado"));
-            q.addBindValue(QDir(carpeta).dirName());
+            q.addBindValue(Historial(carpeta, a).Aula());
             q.exec();
         } else {
             q.exec(QStringLiteral("SELECT esperado, tecleado, veces FROM teclas WHERE tecleado <> esperado AND "
@@ -471,6 +471,26 @@ private slots:
             QCOMPARE(eje->tickInterval(), std::round(eje->tickInterval()));
             QVERIFY((eje->max() - eje->min()) / eje->tickInterval() <= 10.5);
         }
+    }
+
+    // A history that cannot be read is said to be unread, not shown as an
+    // empty one: the chart's title and the weak keys say so.
+    void misProgresosIlegibles() {
+        if (EnServidor()) QSKIP("about the working folder's file");
+        BancoHistorial b;
+        b.Alta("Ana", "Ruiz", "clave1", 1, 1);
+        QFile archivo(b.ctx.carpeta + "/Historial.db");
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(QByteArray(4096, 'x'));
+        archivo.close();
+        frmProgresos v(b.ctx, nullptr, 1, b.FichaDe(1));
+        QCOMPARE(v.chtProgresos->chart()->title(), "No se ha podido leer tu historial de resultados.");
+        QVERIFY2(v.lblDebiles->text().startsWith("No se pueden mostrar tus teclas más débiles"),
+                 qPrintable(v.lblDebiles->text()));
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QVERIFY2(b.escritorio.mensajes[0].texto.contains("dañado") &&
+                     b.escritorio.mensajes[0].texto.endsWith(" Avisa a tu profesor o profesora."),
+                 qPrintable(b.escritorio.mensajes[0].texto));
     }
 
     // The weak-key button hands its line to the list as a custom exercise:

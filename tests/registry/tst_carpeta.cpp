@@ -127,6 +127,7 @@ private slots:
             Historial historial(carpeta);
             QVERIFY(historial.AltaAlumno(*n, ficha));
             QVERIFY(historial.Anotar(*n, ficha, ResultadoHistorial{}));
+            QVERIFY(!historial.Aula().isEmpty());  // the folder's classroom identity, Aula.id
             for (const QString& nombre : Entradas(carpeta)) {
                 struct stat estado {};
                 QVERIFY(::stat(QFile::encodeName(QDir(carpeta).filePath(nombre)).constData(), &estado) == 0);
@@ -135,6 +136,7 @@ private slots:
             }
             QVERIFY(Entradas(carpeta).contains(QStringLiteral("Claves.rnd")));
             QVERIFY(Entradas(carpeta).contains(QStringLiteral("Historial.db-wal")));
+            QVERIFY(Entradas(carpeta).contains(QStringLiteral("Aula.id")));
         }
         ::umask(antes);
     }
@@ -197,7 +199,7 @@ private slots:
         proceso.start();
         QVERIFY(proceso.waitForFinished(60'000));
         QCOMPARE(proceso.exitCode(), 1);
-        QVERIFY(proceso.readAllStandardError().contains("disco no esté lleno"));
+        QVERIFY(proceso.readAllStandardError().contains("disco esté lleno"));
         QCOMPARE(Entradas(carpeta.path()), QStringList());
     }
 
@@ -446,7 +448,7 @@ private slots:
             QCOMPARE(partes[3], QStringLiteral("tomado"));
             QVERIFY(!QFileInfo::exists(rompe));
         } else {
-            QVERIFY2(partes[3].contains(QDir::toNativeSeparators(rompe)) && partes[3].contains("es una carpeta"),
+            QVERIFY2(partes[3].contains(QDir::toNativeSeparators(rompe)) && partes[3].contains("hay una carpeta llamada"),
                      qPrintable(partes[3]));
             QVERIFY(transcurrido < 1000);
         }
@@ -526,7 +528,7 @@ private slots:
             60);
         const passwd* otra = ::getpwuid(kOtraCuenta);
         QVERIFY(otra);
-        for (const QString& parte : {QStringLiteral("\"%1\"").arg(QString::fromLocal8Bit(otra->pw_name)),
+        for (const QString& parte : {QStringLiteral("«%1»").arg(QString::fromLocal8Bit(otra->pw_name)),
                                      QDir::toNativeSeparators(carpeta.path())})
             QVERIFY2(hijo.texto.contains(parte), qPrintable(hijo.texto));
     }

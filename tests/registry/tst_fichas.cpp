@@ -431,7 +431,9 @@ private slots:
             QVERIFY(f.isVisible());
             QTest::mouseClick(f.cmdCerrar, Qt::LeftButton);
         });
-        QCOMPARE(b.escritorio.preguntas, QStringList{QStringLiteral("Borrar ficha|¿Seguro que deseas borrar la ficha?")});
+        QCOMPARE(b.escritorio.preguntas, QStringList{QStringLiteral("Borrar ficha|¿Seguro que deseas borrar la ficha?\n\nSe borrarán los datos del "
+                                                     "alumno, su avance en el curso y su historial de resultados, y no "
+                                                     "se podrá deshacer.")});
         QCOMPARE(b.Archivos(), antes);
         QVERIFY(b.escritorio.mensajes.isEmpty());
     }
