@@ -1,0 +1,345 @@
+// The teacher's side of the class overview, through the real window: a
+// student's new password (another copy deleting the student meanwhile, a disk
+// that really refuses the write), the teacher's own password changed, and the
+// overview following real processes that store results and register a
+// student, in the working folder or on the server postgres.sh starts.
+
+#include "history/Historial.h"
+#include "history/VigiaClase.h"
+#include "history/frmResumenClase.h"
+#include "registry/ClaveProfesor.h"
+#include "registry/Verificadores.h"
+#include "registry/frmCambioContrasena.h"
+#include "tests/support/BancoRegistro.h"
+#include "tests/support/EnHijo.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+AjustesHistorial Destino() {
+    const QString ruta = qEnvironmentVariable("PULSARIA2_HISTORIAL");
+    return ruta.isEmpty() ? AjustesHistorial{} : AjustesHistorial::Leer(ruta, true);
+}
+
+// The students as the history helper names them ("Alumno", "Número N").
+FichaAlumno Alumno(int n) {
+    return FichaAlumno::Nueva(QStringLiteral("Alumno"), QStringLiteral("Número %1").arg(n), {}, {}, {}, {},
+                              QStringLiteral("1-9-2026"));
+}
+
+struct Banco : BancoRegistro {
+    Historial historial;
+    explicit Banco(const AjustesHistorial& ajustes = Destino()) : historial(ctx.carpeta, ajustes) {
+        ctx.historial = &historial;
+    }
+    void Alumnos(int cuantos) {
+        ArchivoAlumnos archivo = Archivo();
+        for (int n = 1; n <= cuantos; ++n)
+            if (!archivo.AltaFicha(Alumno(n), QStringLiteral("clave%1").arg(n))) qFatal("AltaFicha");
+    }
+};
+
+// Selects row `fila` of the overview with the keyboard, as a teacher would.
+void Elegir(frmResumenClase& v, int fila) {
+    v.grdResumen->setFocus(Qt::TabFocusReason);
+    v.grdResumen->setCurrentCell(0, 1);
+    for (int i = 0; i < fila; ++i) QTest::keyClick(v.grdResumen, Qt::Key_Down);
+    QCOMPARE(v.grdResumen->currentRow(), fila);
+}
+
+// The window in front, so that the focused button takes Enter.
+void Activar(QWidget& w) {
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+void EsperarProceso(QProcess& p) {
+    QVERIFY(p.waitForFinished(120'000));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+             qPrintable(QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput())));
+}
+
+}  // namespace
+
+class tst_resumen_vivo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Verificadores::UsarCoste({1, 8192}); }
+
+    // "NUEVA CONTRASEÑA" for the second student, typed in the two masked boxes.
+    void nuevaContrasena_data() {
+        QTest::addColumn<QString>("nueva");
+        QTest::addColumn<QString>("repetida");
+        QTest::addColumn<QString>("estorbo");  // "": none; "borrar": another copy deletes student 1; "disco": full
+        QTest::addColumn<QString>("dice");     // part of the message
+        QTest::newRow("right") << "nueva1" << "nueva1" << "" << "Se ha cambiado la contraseña de Alumno Número 2";
+        QTest::newRow("mismatched") << "nueva1" << "nueva2" << "" << "Las dos contraseñas no coinciden.";
+        QTest::newRow("too long") << "123456789" << "123456789" << "" << "más de 8 caracteres";
+        QTest::newRow("empty") << "" << "" << "" << "no puede estar vacía";
+        QTest::newRow("deleted meanwhile by another copy")
+            << "nueva1" << "nueva1" << "borrar" << "El alumno número 2 ya no es Alumno Número 2";
+        QTest::newRow("full disk") << "nueva1" << "nueva1" << "disco" << "No se ha cambiado nada.";
+    }
+    void nuevaContrasena() {
+        QFETCH(QString, nueva);
+        QFETCH(QString, repetida);
+        QFETCH(QString, estorbo);
+        QFETCH(QString, dice);
+        Banco b;
+        b.Alumnos(3);
+        frmResumenClase v(b.ctx, nullptr);
+        v.show();
+        Activar(v);
+        Elegir(v, 1);
+        const QList<QByteArray> antes = b.Archivos();
+
+        bool abierta = false;
+        QString titulo;
+        b.escritorio.AlAbrir<frmCambioContrasena>([&](frmCambioContrasena& d) {
+            abierta = true;
+            Activar(d);
+            titulo = d.windowTitle();
+            QVERIFY(!d.txtActual);
+            QCOMPARE(d.txtNueva->echoMode(), QLineEdit::Password);
+            QCOMPARE(d.txtRepetida->echoMode(), QLineEdit::Password);
+            QCOMPARE(d.focusWidget(), d.txtNueva);
+            QVERIFY(!d.txtNueva->accessibleName().isEmpty());
+            QVERIFY(d.lblAlumno->text().contains("Alumno Número 2"));
+            if (estorbo == "borrar") {
+                // Another copy of the program deletes student 1: the second moves up.
+                QProcess otra;
+                otra.start(AYUDANTE_CARPETA, {"borrar", b.ctx.carpeta, "1"});
+                EsperarProceso(otra);
+            }
+            Teclear(d.txtNueva, nueva);
+            QTest::keyClick(d.txtNueva, Qt::Key_Tab);
+            QCOMPARE(d.focusWidget(), d.txtRepetida);
+            Teclear(d.txtRepetida, repetida);
+            QTest::keyClick(d.txtRepetida, Qt::Key_Return);
+            QCOMPARE(d.txtNueva->text(), QString());  // never left in a box
+            if (d.isVisible()) d.cmdCancelar->click();
+        });
+        if (estorbo == "disco") {
+            // In a child whose files may not grow past 100 bytes: the verifier
+            // slot of student 2 lies beyond, so the kernel refuses its write.
+            const SalidaHijo hijo = EnHijo(
+                [&] {
+                    v.cmdNuevaContrasena->setFocus();
+                    QTest::keyClick(v.cmdNuevaContrasena, Qt::Key_Return);  // Enter on the focused button
+                    return b.escritorio.mensajes.isEmpty() ? QString() : b.escritorio.mensajes.last().texto;
+                },
+                120, 100);
+            QVERIFY(hijo.termino);
+            QVERIFY2(hijo.texto.contains(dice) && hijo.texto.contains("Claves.rnd"), qPrintable(hijo.texto));
+            QCOMPARE(b.Archivos(), antes);
+            QCOMPARE(*b.Archivo().ComprobarContrasena(2, "clave2"), true);
+            return;
+        }
+        v.cmdNuevaContrasena->setFocus();
+        QTest::keyClick(v.cmdNuevaContrasena, Qt::Key_Return);
+        QVERIFY(abierta);
+        QCOMPARE(titulo, "Nueva contraseña");
+        QVERIFY(!b.escritorio.mensajes.isEmpty());
+        const auto& visto = b.escritorio.mensajes.first();
+        QVERIFY2(visto.texto.contains(dice), qPrintable(visto.texto));
+        ArchivoAlumnos archivo = b.Archivo();
+        if (estorbo.isEmpty() && nueva == repetida && nueva.size() <= 8 && !nueva.isEmpty()) {
+            QCOMPARE(visto.icono, Escritorio::Icono::Informacion);
+            QVERIFY(visto.texto.contains("Nada más ha cambiado"));
+            QCOMPARE(*archivo.ComprobarContrasena(2, "nueva1"), true);
+            QCOMPARE(*archivo.ComprobarContrasena(2, "clave2"), false);
+            QCOMPARE(*archivo.ComprobarContrasena(1, "clave1"), true);
+            QCOMPARE(*archivo.ComprobarContrasena(3, "clave3"), true);
+            QCOMPARE(b.Leer("Lista.rnd"), antes[0]);  // the records as they were
+            return;
+        }
+        QCOMPARE(visto.icono, Escritorio::Icono::Error);
+        QVERIFY2(visto.texto.endsWith("No se ha cambiado nada."), qPrintable(visto.texto));
+        if (estorbo == "borrar") {
+            // Record 2 is now student 3: their password is untouched, and so is the one who moved up.
+            QCOMPARE(*archivo.ComprobarContrasena(2, "clave3"), true);
+            QCOMPARE(*archivo.ComprobarContrasena(1, "clave2"), true);
+            QCOMPARE(*archivo.ComprobarContrasena(1, "nueva1"), false);
+            return;
+        }
+        QCOMPARE(b.Archivos(), antes);
+    }
+
+    // No student chosen: told, nothing opened.
+    void nuevaContrasenaSinElegir() {
+        Banco b;
+        b.Alumnos(1);
+        frmResumenClase v(b.ctx, nullptr);
+        v.cmdNuevaContrasena->click();
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QVERIFY(b.escritorio.mensajes[0].texto.startsWith("Elige primero"));
+        QVERIFY(!b.escritorio.modales.contains("frmCambioContrasena"));
+    }
+
+    // "CAMBIAR LA CONTRASEÑA DEL PROFESORADO": the current one, the new one twice.
+    void claveProfesorado_data() {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("nueva");
+        QTest::addColumn<QString>("repetida");
+        QTest::addColumn<QString>("abre");  // the password that opens afterwards
+        QTest::addColumn<QString>("dice");
+        QTest::newRow("right") << "Jefa 1" << "Jefa 2" << "Jefa 2" << "Jefa 2" << "Se ha cambiado";
+        QTest::newRow("wrong current one") << "jefa 1" << "Jefa 2" << "Jefa 2" << "Jefa 1"
+                                           << "La contraseña actual no es correcta. No se ha cambiado nada.";
+        QTest::newRow("new ones differ") << "Jefa 1" << "Jefa 2" << "Jefa 3" << "Jefa 1" << "no coinciden";
+    }
+    void claveProfesorado() {
+        QFETCH(QString, actual);
+        QFETCH(QString, nueva);
+        QFETCH(QString, repetida);
+        QFETCH(QString, abre);
+        QFETCH(QString, dice);
+        Banco b;
+        b.Alumnos(1);
+        const ClaveProfesor profesor(b.ctx.carpeta);
+        QVERIFY(profesor.Poner("Jefa 1").Correcto());
+        frmResumenClase v(b.ctx, nullptr);
+        v.show();
+        Activar(v);
+        b.escritorio.AlAbrir<frmCambioContrasena>([&](frmCambioContrasena& d) {
+            Activar(d);
+            QCOMPARE(d.windowTitle(), "Cambiar la contraseña del profesorado");
+            QCOMPARE(d.focusWidget(), d.txtActual);
+            for (QLineEdit* caja : {d.txtActual, d.txtNueva, d.txtRepetida})
+                QCOMPARE(caja->echoMode(), QLineEdit::Password);
+            Teclear(d.txtActual, actual);
+            QTest::keyClick(d.txtActual, Qt::Key_Tab);
+            Teclear(d.txtNueva, nueva);
+            QTest::keyClick(d.txtNueva, Qt::Key_Tab);
+            Teclear(d.txtRepetida, repetida);
+            QTest::keyClick(d.txtRepetida, Qt::Key_Tab);
+            QTest::keyClick(d.cmdCancelar, Qt::Key_Tab);
+            QCOMPARE(d.focusWidget(), d.cmdAceptar);
+            QTest::keyClick(d.cmdAceptar, Qt::Key_Return);
+            if (d.isVisible()) QTest::keyClick(d.txtActual, Qt::Key_Escape);
+        });
+        v.cmdClaveProfesorado->setFocus();
+        QTest::keyClick(v.cmdClaveProfesorado, Qt::Key_Return);
+        QCOMPARE(b.escritorio.mensajes.size(), 1);
+        QVERIFY2(b.escritorio.mensajes[0].texto.contains(dice), qPrintable(b.escritorio.mensajes[0].texto));
+        QCOMPARE(*profesor.Comprobar(abre), true);
+        if (abre != "Jefa 1") QCOMPARE(*profesor.Comprobar("Jefa 1"), false);
+    }
+
+    // The overview open while three copies store results, another registers
+    // a student and a student moves on: each change shows within 2 s, the
+    // selected student stays selected and the table where it was scrolled.
+    // "avisos": the folder's change notices or the server's notifications
+    // alone (the periodic check a minute away); "periodo": the periodic check
+    // alone, as on a network folder that sends no notices.
+    void sigueLaClase_data() {
+        QTest::addColumn<bool>("avisos");
+        QTest::newRow("notices") << true;
+        QTest::newRow("periodic check only") << false;
+    }
+    void sigueLaClase() {
+        QFETCH(bool, avisos);
+        Banco b;
+        b.Alumnos(30);
+        frmResumenClase v(b.ctx, nullptr);
+        QVERIFY(v.Vigia());
+        QCOMPARE(v.Vigia()->Escuchando(), Destino().EnServidor());
+        if (avisos)
+            v.Vigia()->PonerPeriodo(std::chrono::minutes(1));
+        else
+            v.Vigia()->SoloPeriodo();
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.grdResumen->rowCount(), 30);
+        Elegir(v, 27);
+        QScrollBar* barra = v.grdResumen->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        barra->setValue(barra->maximum() - 1);
+        const int desplazado = barra->value();
+        const auto sigue = [&] {
+            QCOMPARE(v.grdResumen->currentRow(), 27);
+            QVERIFY(v.grdResumen->item(27, 0)->isSelected());
+            QCOMPARE(barra->value(), desplazado);
+        };
+
+        // Three copies store a result each, at once.
+        QList<QProcess*> copias;
+        QHash<int, qint64> guardado;  // when each copy had stored (its exit)
+        QElapsedTimer reloj;
+        reloj.start();
+        for (int n : {4, 5, 6}) {
+            auto* p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            connect(p, &QProcess::finished, this, [&guardado, &reloj, n] { guardado[n] = reloj.elapsed(); });
+            p->start(AYUDANTE_HISTORIAL, {b.ctx.carpeta, QString::number(n), "1", "0"});
+            copias << p;
+        }
+        QHash<int, qint64> visto;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (int n : {4, 5, 6})
+                    if (!visto.contains(n) && !v.grdResumen->item(n - 1, 8)->text().isEmpty()) visto[n] = reloj.elapsed();
+                return visto.size() == 3 && guardado.size() == 3;
+            },
+            60'000));
+        for (QProcess* p : copias) {
+            QCOMPARE(p->exitCode(), 0);
+            delete p;
+        }
+        for (int n : {4, 5, 6}) {
+            qInfo("copia %d: guardado a los %lld ms, visto a los %lld ms", n, guardado[n], visto[n]);
+            QVERIFY2(visto[n] - guardado[n] <= 2000, qPrintable(QString::number(visto[n] - guardado[n])));
+        }
+        QVERIFY2(v.grdResumen->item(3, 8)->text().contains("no superado"), qPrintable(v.grdResumen->item(3, 8)->text()));
+        sigue();
+
+        // Another copy registers a student.
+        QProcess alta;
+        alta.start(AYUDANTE_CARPETA, {"alta", b.ctx.carpeta, "Nuevo", "1"});
+        EsperarProceso(alta);
+        reloj.restart();
+        QVERIFY(QTest::qWaitFor([&] { return v.grdResumen->rowCount() == 31; }, 2000));
+        qInfo("alta vista a los %lld ms", reloj.elapsed());
+        QCOMPARE(v.grdResumen->item(30, 1)->text(), "Nuevo1 Apellidos de Nuevo");
+        QVERIFY(v.lblTitulo->text().startsWith("31 alumnos."));
+        sigue();
+
+        // A student moves on (a course step stored in the student file).
+        ArchivoAlumnos archivo = b.Archivo();
+        QVERIFY(archivo.GrabarProgreso(2, *archivo.LeerFicha(2), CambioProgreso{4, 2, std::nullopt}).Correcto());
+        reloj.restart();
+        QVERIFY(QTest::qWaitFor([&] { return v.grdResumen->item(1, 2)->text() == "4"; }, 2000));
+        qInfo("paso visto a los %lld ms", reloj.elapsed());
+        sigue();
+    }
+
+    // Three failures in a row of the same exercise mark the student, in words.
+    void marcaAtencion() {
+        Banco b;
+        b.Alumnos(2);
+        const QDateTime ahora = b.historial.Reloj();
+        for (int i = 0; i < 3; ++i) {
+            ResultadoHistorial r;
+            r.Nivel = 5;
+            r.Ejercicio = 2;
+            r.Segundos = 60;
+            r.Fecha = ahora.addSecs(-60 * (3 - i));
+            QVERIFY(b.historial.Anotar(2, Alumno(2), r).Correcto());
+        }
+        frmResumenClase v(b.ctx, nullptr);
+        const QTableWidgetItem* celda = v.grdResumen->item(1, 8);
+        QVERIFY2(celda->text().startsWith("¡Atención! 3 fallos seguidos en el ejercicio 5.2"), qPrintable(celda->text()));
+        QVERIFY(celda->data(Qt::AccessibleTextRole).toString().contains("Hace 1 min: ejercicio 5.2, no superado"));
+        QVERIFY(v.grdResumen->item(1, 1)->data(Qt::AccessibleDescriptionRole).toString().startsWith("Necesita atención"));
+        QVERIFY(v.grdResumen->item(0, 8)->text().isEmpty());
+        QVERIFY(v.lblLeyenda->text().contains("¡Atención!"));
+    }
+};
+
+QTEST_MAIN(tst_resumen_vivo)
+#include "tst_resumen_vivo.moc"
