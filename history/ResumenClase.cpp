@@ -59,14 +59,16 @@ QString Ahora(const ResumenHistorial& h, const QDateTime& ahora) {
         .arg(cuando, Trabajo(r), r.Superado ? QStringLiteral("superado") : QStringLiteral("no superado"));
 }
 
-QString Atencion(const ResumenHistorial& h, const QDateTime& ahora) {
+QString Atencion(const ResumenHistorial& h, const QDateTime& ahora, QString* breve) {
     const auto& u = h.Ultimos;
     if (u.size() >= kFallosSeguidos) {
         bool seguidos = true;
         for (int i = 0; i < kFallosSeguidos && seguidos; ++i)
             seguidos = !u[i].second.Superado && MismoTrabajo(u[i].second, u[0].second);
-        if (seguidos)
+        if (seguidos) {
+            if (breve) *breve = QStringLiteral("%1 fallos seguidos").arg(kFallosSeguidos);
             return QStringLiteral("%1 fallos seguidos en el %2").arg(kFallosSeguidos).arg(Trabajo(u[0].second));
+        }
     }
     if (u.isEmpty() || !ahora.isValid() || !Reciente(u[0].second, ahora, kMinutosAhora)) return {};
     // The run of results without a pass, back to a pause of kMinutosAhora.
@@ -76,8 +78,10 @@ QString Atencion(const ResumenHistorial& h, const QDateTime& ahora) {
         if (i > 0 && !Reciente(r, u[i - 1].second.Fecha, kMinutosAhora)) break;
         desde = r.Fecha.addSecs(-r.Segundos);
     }
-    if (desde.isValid() && desde.secsTo(u[0].second.Fecha) >= qint64(kMinutosSinSuperar) * 60)
+    if (desde.isValid() && desde.secsTo(u[0].second.Fecha) >= qint64(kMinutosSinSuperar) * 60) {
+        if (breve) *breve = QStringLiteral("%1 min sin superar").arg(kMinutosSinSuperar);
         return QStringLiteral("%1 minutos sin superar ningún ejercicio").arg(kMinutosSinSuperar);
+    }
     return {};
 }
 
@@ -119,7 +123,7 @@ QList<FilaResumen> Filas(const QList<FichaAlumno>& fichas, const QHash<int, Resu
             fila.MedianaPpm = Numero(it->MedianaPpm);
             fila.MedianaPrecision = Numero(it->MedianaPrecision);
             fila.Ahora = Ahora(*it, ahora);
-            fila.Atencion = Atencion(*it, ahora);
+            fila.Atencion = Atencion(*it, ahora, &fila.AtencionBreve);
         }
         filas.append(std::move(fila));
     }

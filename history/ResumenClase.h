@@ -26,6 +26,7 @@ struct FilaResumen {
     // minutes, and why the teacher should look (empty: no reason).
     QString Ahora;
     QString Atencion;
+    QString AtencionBreve;  // the same in a few words, for the cell
 
     QStringList Celdas() const;
     // The stage in words instead of a level and an exercise: shown across
@@ -50,7 +51,7 @@ QString Ahora(const ResumenHistorial& h, const QDateTime& ahora);
 // Why a student looks stuck, in words; empty when not: the same exercise
 // failed kFallosSeguidos times in a row, or kMinutosSinSuperar minutes of
 // work (results less than kMinutosAhora apart, the last one recent) without a pass.
-QString Atencion(const ResumenHistorial& h, const QDateTime& ahora);
+QString Atencion(const ResumenHistorial& h, const QDateTime& ahora, QString* breve = nullptr);
 // The legend that explains the marks.
 QString Leyenda();
 // UTF-8 with a byte-order mark (so spreadsheets read the accents), fields

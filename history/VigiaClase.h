@@ -28,7 +28,7 @@ public:
     VigiaClase(const QString& carpeta, const AjustesHistorial& ajustes, QObject* padre = nullptr);
     ~VigiaClase() override;
 
-    std::chrono::milliseconds Pausa{400};
+    std::chrono::milliseconds Pausa{800};
 
     // How often the files (and the server's newest result) are compared
     // without a notice; 1.5 s unless changed.

@@ -252,7 +252,7 @@ void frmResumenClase::Pintar() {
         const FilaResumen& fila = filas_[f];
         QStringList celdas = fila.Celdas();
         const QString atencion = fila.Atencion.isEmpty() ? QString() : QStringLiteral("¡Atención! ") + fila.Atencion;
-        celdas << (atencion.isEmpty() ? fila.Ahora : atencion);
+        celdas << (atencion.isEmpty() ? fila.Ahora : QStringLiteral("¡Atención! ") + fila.AtencionBreve);
         const QByteArray identidad = fichas_[f].Bytes().left(FichaAlumno::FinPersonales);
         if (!elegido.isEmpty() && identidad == elegido) volver = f;
         for (int c = 0; c < celdas.size(); ++c) {

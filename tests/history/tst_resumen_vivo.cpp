@@ -13,10 +13,13 @@
 #include "tests/support/BancoRegistro.h"
 #include "tests/support/EnHijo.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -55,6 +58,23 @@ void Elegir(frmResumenClase& v, int fila) {
 void Activar(QWidget& w) {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// How many inotify watches process `pid` holds (its change notices).
+int Vigilancias(qint64 pid) {
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/%1/fdinfo").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::Files)) {
+        QFile f(fds.filePath(fd));
+        if (f.open(QIODevice::ReadOnly)) n += int(f.readAll().count("inotify wd:"));
+    }
+    return n;
+}
+
+double SegundosCpu() {
+    rusage uso{};
+    ::getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) + double(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
 }
 
 void EsperarProceso(QProcess& p) {
@@ -318,6 +338,76 @@ private slots:
         sigue();
     }
 
+    // What following the class costs: the teacher's copy (this process, the
+    // overview open) over a minute of 30 copies storing a result every two
+    // seconds, and a student's copy (the real program at its main window),
+    // which watches nothing. A minute long: run with MEDIR_CPU=1.
+    void coste() {
+        if (qEnvironmentVariableIntValue("MEDIR_CPU") != 1) QSKIP("a minute long: MEDIR_CPU=1 runs it");
+        Banco b;
+        b.Alumnos(30);
+        QCOMPARE(Vigilancias(QCoreApplication::applicationPid()), 0);
+        auto v = std::make_unique<frmResumenClase>(b.ctx, nullptr);
+        v->show();
+        const int delProfesor = Vigilancias(QCoreApplication::applicationPid());
+        QVERIFY(delProfesor > 0);
+
+        // CAPTURA=1: a class at different paces for a picture, without a student's window over it.
+        const bool captura = qEnvironmentVariableIntValue("CAPTURA") == 1;
+        QProcess alumno;
+        if (const QString programa = qEnvironmentVariable("PULSARIA2"); !programa.isEmpty() && !captura) {
+            alumno.start(programa, {"--carpeta", b.ctx.carpeta});
+            QVERIFY(alumno.waitForStarted());
+        }
+        QList<QProcess*> copias;
+        for (int n = 1; n <= 30; ++n) {
+            auto* p = new QProcess(this);
+            const int pausa = captura ? 1500 + 1500 * (n % 4) : 2000;
+            p->start(AYUDANTE_HISTORIAL, {b.ctx.carpeta, QString::number(n), QString::number(60'000 / pausa),
+                                          QString::number(pausa)});
+            copias << p;
+        }
+        const double antes = SegundosCpu();
+        QElapsedTimer reloj;
+        reloj.start();
+        int recargas = 0;
+        connect(v->Vigia(), &VigiaClase::Cambio, this, [&recargas] { ++recargas; });
+        QTest::qWait(60'000);
+        const double cpu = SegundosCpu() - antes;
+        const double segundos = reloj.elapsed() / 1000.0;
+        int delAlumno = -1;
+        if (alumno.state() == QProcess::Running) delAlumno = Vigilancias(alumno.processId());
+        qInfo("profesor: %.2f s de CPU en %.1f s (%.1f %%), %d recargas, %d vigilancias de archivos", cpu, segundos,
+              100 * cpu / segundos, recargas, delProfesor);
+        qInfo("alumno (Pulsaria2 en su ventana): %d vigilancias de archivos", delAlumno);
+        for (QProcess* p : copias) {
+            p->waitForFinished(180'000);
+            delete p;
+        }
+        if (alumno.state() == QProcess::Running) {
+            QCOMPARE(delAlumno, 0);
+            alumno.kill();
+            alumno.waitForFinished();
+        }
+        v.reset();
+        QCOMPARE(Vigilancias(QCoreApplication::applicationPid()), 0);  // nothing left watching once closed
+    }
+
+    // Results that cannot be read are said in words under the table, and the
+    // count of students agrees with its number.
+    void historialIlegible() {
+        if (Destino().EnServidor()) QSKIP("the folder's file");
+        Banco b;
+        b.Alumnos(1);
+        b.Escribir("Historial.db", QByteArray(4096, 'x'));
+        frmResumenClase v(b.ctx, nullptr);
+        QVERIFY2(v.lblHistorial->text().startsWith("No se pueden mostrar los resultados: "),
+                 qPrintable(v.lblHistorial->text()));
+        QVERIFY(v.lblHistorial->text().size() > 40);
+        QVERIFY(v.lblTitulo->text().startsWith("1 alumno. "));
+        QCOMPARE(v.grdResumen->horizontalHeaderItem(0)->text(), "N.º");
+    }
+
     // Three failures in a row of the same exercise mark the student, in words.
     void marcaAtencion() {
         Banco b;
@@ -333,8 +423,10 @@ private slots:
         }
         frmResumenClase v(b.ctx, nullptr);
         const QTableWidgetItem* celda = v.grdResumen->item(1, 8);
-        QVERIFY2(celda->text().startsWith("¡Atención! 3 fallos seguidos en el ejercicio 5.2"), qPrintable(celda->text()));
-        QVERIFY(celda->data(Qt::AccessibleTextRole).toString().contains("Hace 1 min: ejercicio 5.2, no superado"));
+        QCOMPARE(celda->text(), "¡Atención! 3 fallos seguidos");
+        QCOMPARE(celda->data(Qt::AccessibleTextRole).toString(),
+                 "¡Atención! 3 fallos seguidos en el ejercicio 5.2. Hace 1 min: ejercicio 5.2, no superado");
+        QCOMPARE(celda->toolTip(), celda->data(Qt::AccessibleTextRole).toString());
         QVERIFY(v.grdResumen->item(1, 1)->data(Qt::AccessibleDescriptionRole).toString().startsWith("Necesita atención"));
         QVERIFY(v.grdResumen->item(0, 8)->text().isEmpty());
         QVERIFY(v.lblLeyenda->text().contains("¡Atención!"));
