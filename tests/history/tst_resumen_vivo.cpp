@@ -408,28 +408,61 @@ private slots:
         QCOMPARE(v.grdResumen->horizontalHeaderItem(0)->text(), "N.º");
     }
 
-    // Three failures in a row of the same exercise mark the student, in words.
+    // Who is marked, and in which words: results of student 2 given as
+    // "minutes ago:level.exercise:passed", newest last.
+    void marcaAtencion_data() {
+        QTest::addColumn<QStringList>("resultados");
+        QTest::addColumn<QString>("celda");
+        QTest::newRow("the same exercise failed three times")
+            << QStringList{"3:5.2:0", "2:5.2:0", "1:5.2:0"} << "¡Atención! 3 fallos seguidos";
+        QTest::newRow("passed the third time") << QStringList{"3:5.2:0", "2:5.2:0", "1:5.2:1"}
+                                               << "Hace 1 min: ejercicio 5.2, superado";
+        QTest::newRow("three failures, two exercises")
+            << QStringList{"3:5.1:0", "2:5.2:0", "1:5.2:0"} << "Hace 1 min: ejercicio 5.2, no superado";
+        QTest::newRow("21 minutes at work without a pass")
+            << QStringList{"22:5.1:0", "18:5.2:0", "14:5.1:0", "10:5.2:0", "6:5.1:0", "2:5.2:0"}
+            << "¡Atención! 20 min sin superar";
+        QTest::newRow("a pass 10 minutes ago")
+            << QStringList{"22:5.1:0", "18:5.2:0", "14:5.1:0", "10:5.2:1", "6:5.1:0", "2:5.2:0"}
+            << "Hace 2 min: ejercicio 5.2, no superado";
+        QTest::newRow("a pause of half an hour between")
+            << QStringList{"52:5.1:0", "48:5.2:0", "14:5.1:0", "10:5.2:0", "6:5.1:0", "2:5.2:0"}
+            << "Hace 2 min: ejercicio 5.2, no superado";
+        QTest::newRow("nothing in the last 10 minutes") << QStringList{"12:5.1:1"} << "";
+    }
     void marcaAtencion() {
+        QFETCH(QStringList, resultados);
+        QFETCH(QString, celda);
         Banco b;
         b.Alumnos(2);
         const QDateTime ahora = b.historial.Reloj();
-        for (int i = 0; i < 3; ++i) {
-            ResultadoHistorial r;
-            r.Nivel = 5;
-            r.Ejercicio = 2;
-            r.Segundos = 60;
-            r.Fecha = ahora.addSecs(-60 * (3 - i));
-            QVERIFY(b.historial.Anotar(2, Alumno(2), r).Correcto());
+        for (const QString& r : resultados) {
+            const QStringList partes = r.split(':');
+            ResultadoHistorial h;
+            h.Nivel = partes[1].section('.', 0, 0).toInt();
+            h.Ejercicio = partes[1].section('.', 1, 1).toInt();
+            h.Superado = partes[2] == "1";
+            h.Segundos = 60;
+            h.Fecha = ahora.addSecs(-60 * partes[0].toInt());
+            QVERIFY(b.historial.Anotar(2, Alumno(2), h).Correcto());
         }
         frmResumenClase v(b.ctx, nullptr);
-        const QTableWidgetItem* celda = v.grdResumen->item(1, 8);
-        QCOMPARE(celda->text(), "¡Atención! 3 fallos seguidos");
-        QCOMPARE(celda->data(Qt::AccessibleTextRole).toString(),
-                 "¡Atención! 3 fallos seguidos en el ejercicio 5.2. Hace 1 min: ejercicio 5.2, no superado");
-        QCOMPARE(celda->toolTip(), celda->data(Qt::AccessibleTextRole).toString());
-        QVERIFY(v.grdResumen->item(1, 1)->data(Qt::AccessibleDescriptionRole).toString().startsWith("Necesita atención"));
+        const QTableWidgetItem* c = v.grdResumen->item(1, 8);
+        QCOMPARE(c->text(), celda);
         QVERIFY(v.grdResumen->item(0, 8)->text().isEmpty());
         QVERIFY(v.lblLeyenda->text().contains("¡Atención!"));
+        const QString nombre = v.grdResumen->item(1, 1)->data(Qt::AccessibleDescriptionRole).toString();
+        if (!celda.startsWith("¡Atención!")) {
+            QVERIFY(nombre.isEmpty());
+            return;
+        }
+        // Said in words to a screen reader, not only by its colour.
+        QVERIFY(nombre.startsWith("Necesita atención: "));
+        const QString dicho = c->data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(dicho.startsWith("¡Atención! ") && dicho.size() > celda.size() && dicho.contains("Hace "),
+                 qPrintable(dicho));
+        QCOMPARE(c->toolTip(), c->data(Qt::AccessibleTextRole).toString());
+        QVERIFY(c->background().color() != v.grdResumen->item(0, 8)->background().color());
     }
 };
 
