@@ -393,6 +393,23 @@ private slots:
         QCOMPARE(Vigilancias(QCoreApplication::applicationPid()), 0);  // nothing left watching once closed
     }
 
+    // A class at rest costs nothing: reading the history to show it is no
+    // change of its own that would read it again, and again.
+    void enReposo() {
+        Banco b;
+        b.Alumnos(2);
+        ResultadoHistorial r;
+        r.Ppm = 100;
+        QVERIFY(b.historial.Anotar(1, Alumno(1), r).Correcto());
+        frmResumenClase v(b.ctx, nullptr);
+        v.show();
+        int recargas = 0;
+        connect(v.Vigia(), &VigiaClase::Cambio, this, [&recargas] { ++recargas; });
+        v.Recargar();
+        QTest::qWait(4000);
+        QCOMPARE(recargas, 0);
+    }
+
     // Results that cannot be read are said in words under the table, and the
     // count of students agrees with its number.
     void historialIlegible() {
