@@ -18,8 +18,9 @@ int ContrasenaProfesor(const QString& carpeta) {
     const ClaveProfesor profesor(carpeta);
     const Resultado<bool> puesta = profesor.Puesta();
     terminal::Escribir(QStringLiteral("Carpeta de trabajo: %1\n").arg(QDir::toNativeSeparators(carpeta)));
-    if (puesta && *puesta) terminal::Escribir(QStringLiteral("Ya hay una contraseña del profesor; se cambiará.\n"));
-    terminal::Escribir(QStringLiteral("Contraseña del profesor (de 1 a %1 caracteres; no se ve al escribirla): ")
+    const bool habia = puesta && *puesta;
+    if (habia) terminal::Escribir(QStringLiteral("Ya hay una contraseña del profesorado; se cambiará.\n"));
+    terminal::Escribir(QStringLiteral("Contraseña del profesorado (de 1 a %1 caracteres; no se ve al escribirla): ")
                            .arg(ClaveProfesor::kMaximo));
     QString clave = terminal::LeerLinea(true);
     if (const QString motivo = ClaveProfesor::NoValida(clave); !motivo.isEmpty()) {
@@ -37,6 +38,8 @@ int ContrasenaProfesor(const QString& carpeta) {
     const Resultado<void> guardada = profesor.Poner(clave);
     clave.fill(QLatin1Char(' '));
     if (!guardada) return Fallar(guardada.Error());
-    terminal::Escribir(QStringLiteral("Hecho: el resumen de la clase se abre ya con esta contraseña.\n"));
+    terminal::Escribir(habia ? QStringLiteral("Hecho: se ha cambiado la contraseña del profesorado; la anterior ya "
+                                              "no abre el resumen de la clase, y esta sí.\n")
+                             : QStringLiteral("Hecho: el resumen de la clase se abre ya con esta contraseña.\n"));
     return 0;
 }

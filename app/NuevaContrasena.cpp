@@ -1,8 +1,8 @@
 #include "app/NuevaContrasena.h"
 
 #include "app/Terminal.h"
-#include "platform/cp1252.h"
 #include "registry/ArchivoAlumnos.h"
+#include "registry/ContrasenaAlumno.h"
 #include "registry/FichaAlumno.h"
 #include "registry/Verificadores.h"
 
@@ -12,17 +12,6 @@ namespace {
 
 using terminal::Escribir;
 using terminal::LeerLinea;
-
-// The same rule as the password boxes: 1 to 8 characters of the program's
-// character set.
-QString ClaveNoValida(const QString& clave) {
-    if (clave.isEmpty()) return QStringLiteral("La contraseña no puede estar vacía.");
-    if (clave.size() > 8) return QStringLiteral("La contraseña no puede tener más de 8 caracteres.");
-    for (QChar c : clave)
-        if (!cp1252::Representable(c) || c.unicode() < 0x20)
-            return QStringLiteral("La contraseña tiene un carácter que el programa no admite: %1.").arg(c);
-    return {};
-}
 
 int Fallar(const QString& texto) {
     Escribir(texto + QStringLiteral("\nNo se ha cambiado nada.\n"));
@@ -37,6 +26,9 @@ int NuevaContrasena(const QString& carpeta, const QString& numero) {
     if (auto r = archivo.TerminarBorrado(); !r) return Fallar(r.Error());
     const auto cuenta = archivo.LeerUltimo();
     if (!cuenta) return Fallar(cuenta.Error());
+    if (*cuenta == 0)
+        return Fallar(QStringLiteral("La carpeta \"%1\" no tiene ningún alumno registrado.")
+                          .arg(QDir::toNativeSeparators(carpeta)));
     bool esNumero = false;
     const int n = numero.toInt(&esNumero);
     if (!esNumero || n < 1 || n > *cuenta)
@@ -57,18 +49,21 @@ int NuevaContrasena(const QString& carpeta, const QString& numero) {
 
     Escribir(QStringLiteral("Contraseña nueva (de 1 a 8 caracteres; no se ve al escribirla): "));
     QString clave = LeerLinea(true);
-    if (const QString motivo = ClaveNoValida(clave); !motivo.isEmpty()) return Fallar(motivo);
+    // Told at once, before the second typing.
+    if (const QString motivo = ContrasenaAlumno::NoValida(clave); !motivo.isEmpty()) {
+        clave.fill(QLatin1Char(' '));
+        return Fallar(motivo);
+    }
     Escribir(QStringLiteral("Escríbela otra vez: "));
     QString repetida = LeerLinea(true);
-    const bool iguales = clave == repetida;
-    repetida.fill(QLatin1Char(' '));
-    if (!iguales) {
-        clave.fill(QLatin1Char(' '));
-        return Fallar(QStringLiteral("Las dos contraseñas no coinciden."));
-    }
-    const auto puesta = archivo.PonerContrasena(n, clave);
+    // Stored only if record n is still the student shown above.
+    const auto hecho = ContrasenaAlumno::Cambiar(carpeta, n, *ficha, clave, repetida);
     clave.fill(QLatin1Char(' '));
-    if (!puesta) return Fallar(puesta.Error());
-    Escribir(QStringLiteral("Hecho: el alumno número %1 ya puede entrar con su contraseña nueva.\n").arg(n));
+    repetida.fill(QLatin1Char(' '));
+    if (!hecho) {
+        Escribir(hecho.Error() + QLatin1Char('\n'));
+        return 1;
+    }
+    Escribir(QStringLiteral("Hecho. ") + *hecho + QLatin1Char('\n'));
     return 0;
 }

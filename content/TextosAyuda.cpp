@@ -42,6 +42,7 @@ const QStringList& NombresTemas() {
         QStringLiteral("Sonidos disponibles"),
         QStringLiteral("Mis progresos"),
         QStringLiteral("Resumen de la clase"),
+        QStringLiteral("Profesorado"),
     };
     return n;
 }

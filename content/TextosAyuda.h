@@ -11,7 +11,7 @@ namespace TextosAyuda {
 constexpr int kConsejos = 5;
 constexpr int kNormas = 6;
 constexpr int kDedos = 6;    // entries of the keyboard page, 0..5
-constexpr int kTemas = 19;   // topics with a text, 1..19 (topic 0 has none)
+constexpr int kTemas = 20;   // topics with a text, 1..20 (topic 0 has none)
 
 const QStringList& Preambulo();
 const QStringList& Consejos();   // five paragraphs
@@ -21,7 +21,7 @@ const QStringList& Normas();     // six paragraphs
 const QString& EntradaDedo(int i);
 const QStringList& Dedo(int i);
 
-// Index page: entry of topic 0..19 and the text of topic 1..19.
+// Index page: entry of topic 0..20 and the text of topic 1..20.
 const QString& EntradaTema(int tema);
 const QStringList& Tema(int tema);
 

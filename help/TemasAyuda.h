@@ -23,14 +23,16 @@ constexpr int Sonidos = 17;
 // Added after the others, so the numbers above stay as they are.
 constexpr int Progresos = 18;
 constexpr int ResumenClase = 19;
-constexpr int Ultimo = 19;
+constexpr int Profesorado = 20;
+constexpr int Ultimo = 20;
 
-// The index lists the topics in alphabetical order, the two added last in
+// The index lists the topics in alphabetical order, the ones added last in
 // their places among the others: the topic on each line of the list.
 constexpr int kEnIndice[Ultimo + 1] = {AcercaDe,   Bloqueo,     Ejercicios,     Complementarios, Personalizado,
                                        Empezar,    ErroresYTiempo, Examinador,  Ficha,           Instructor,
                                        Lista,      Progresos,   Nuevo,          Opciones,        OtraPrueba,
-                                       OtroEjercicio, Pruebas,  Requisitos,     ResumenClase,    Sonidos};
+                                       OtroEjercicio, Profesorado, Pruebas,     Requisitos,      ResumenClase,
+                                       Sonidos};
 // The topic on a line of the index, and the line of a topic (-1 for none).
 constexpr int DeFila(int fila) { return fila >= 0 && fila <= Ultimo ? kEnIndice[fila] : -1; }
 constexpr int Fila(int t) {

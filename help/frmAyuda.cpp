@@ -20,7 +20,7 @@ namespace {
 
 using namespace estilo;
 
-constexpr int kImagenes = 29;
+constexpr int kImagenes = 30;
 const QRect kZonaImagen(496, 36, 472, 472);
 
 // Paragraphs as a small HTML document, so they keep a gap between them.
@@ -189,7 +189,8 @@ void frmAyuda::crearControles() {
         nullptr,           "txtBloqueo",       "txtEjercicios",   "txtComplementarios", "txtPersonalizado",
         "txtEmpezar",      "txtErroresytiempo", "txtExaminador",  "txtFicha",           "txtInstructor",
         "txtLista",        "txtNuevo",         "txtOpciones",     "txtOtraPrueba",      "txtOtroEjercicio",
-        "txtPruebasveloci", "txtRequisitos",    "txtSonidos",      "txtProgresos",       "txtResumenClase"};
+        "txtPruebasveloci", "txtRequisitos",    "txtSonidos",      "txtProgresos",       "txtResumenClase",
+        "txtProfesorado"};
     for (int fila = 0; fila <= tema::Ultimo; ++fila) {
         const int t = tema::DeFila(fila);
         lstIndice->addItem(TextosAyuda::EntradaTema(t));

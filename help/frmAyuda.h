@@ -27,7 +27,7 @@ class frmAyuda : public QDialog {
 public:
     frmAyuda(Contexto& contexto, QWidget* padre);
 
-    // Opens the help window modally on topic `tema` (0..19) of its index and
+    // Opens the help window modally on topic `tema` (0..20) of its index and
     // returns when it has been closed.
     static void AbrirAyuda(Contexto& contexto, int tema, QWidget* padre);
 
@@ -38,7 +38,7 @@ public:
     void SeleccionarDedo(int entrada);
     void SeleccionarTema(int tema);
 
-    // The picture shown now (1..29), or 0 when none is.
+    // The picture shown now (1..30), or 0 when none is.
     int ImagenVisible() const;
 
     QTabWidget* sstAyuda = nullptr;
@@ -52,8 +52,8 @@ public:
     std::array<QTextBrowser*, 6> txtDedo{};  // txtLineas, txtMenique, ..., txtPulgar
     // "Índice"
     QListWidget* lstIndice = nullptr;
-    std::array<QTextBrowser*, 20> txtTema{};  // 1..19
-    std::array<QLabel*, 30> picImagen{};      // 1..29
+    std::array<QTextBrowser*, 21> txtTema{};  // 1..20
+    std::array<QLabel*, 31> picImagen{};      // 1..30
     QPushButton* cmdAceptar = nullptr;
 
     void done(int resultado) override;

@@ -370,6 +370,7 @@ const QString kInsertarResultado = QStringLiteral(
     "INSERT INTO resultados(alumno, fecha, modo, nivel, ejercicio, prueba, pulsaciones, errores, segundos, ppm, "
     "porcen_error, superado, marca) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT (marca) DO NOTHING RETURNING id");
 const QString kInsertarTecla = QStringLiteral("INSERT INTO teclas(resultado, esperado, tecleado, veces) VALUES(?,?,?,?)");
+const QString kAvisoClase = QStringLiteral("NOTIFY pulsaria2_clase");  // Historial::CanalClase
 
 // The server's tables, version by version, as the file's in Migrar: the same
 // columns, with the classroom each student belongs to.
@@ -904,6 +905,8 @@ Resultado<void> Historial::AnotarMarcado(int orden, const FichaAlumno& ficha, Re
                 }
                 if (!consulta.exec()) return Fallar(guardar, consulta.lastError());
             }
+            // Heard at the commit by any class overview open (VigiaClase).
+            if (!consulta.exec(kAvisoClase)) return Fallar(guardar, consulta.lastError());
             return {};
         }
         QSqlQuery& t = *c_->insertarTecla;
@@ -1030,10 +1033,13 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
     // no LATERAL; PostgreSQL would run the subquery of SQLite's form for
     // every pair of student and result.
     Preparar(q, c_->servidor
-                    ? QStringLiteral("SELECT r.alumno, r.fecha, r.ppm, r.porcen_error FROM alumnos a CROSS JOIN "
-                                     "LATERAL (SELECT alumno, fecha, ppm, porcen_error FROM resultados WHERE alumno = "
+                    ? QStringLiteral("SELECT r.alumno, r.fecha, r.ppm, r.porcen_error, r.modo, r.nivel, r.ejercicio, "
+                                     "r.prueba, r.segundos, r.superado, r.id FROM alumnos a CROSS JOIN LATERAL (SELECT "
+                                     "alumno, fecha, ppm, porcen_error, modo, nivel, ejercicio, prueba, segundos, "
+                                     "superado, id FROM resultados WHERE alumno = "
                                      "a.clave ORDER BY id DESC LIMIT 10) r WHERE {aula}a.orden IS NOT NULL")
-                    : QStringLiteral("SELECT r.alumno, r.fecha, r.ppm, r.porcen_error FROM alumnos a JOIN resultados r "
+                    : QStringLiteral("SELECT r.alumno, r.fecha, r.ppm, r.porcen_error, r.modo, r.nivel, r.ejercicio, "
+                                     "r.prueba, r.segundos, r.superado, r.id FROM alumnos a JOIN resultados r "
                                      "ON r.id IN (SELECT id FROM resultados WHERE alumno = a.clave ORDER BY id DESC "
                                      "LIMIT 10) WHERE {aula}a.orden IS NOT NULL"),
              deAula);
@@ -1047,10 +1053,22 @@ Resultado<QHash<int, ResumenHistorial>> Historial::Resumenes(const QList<FichaAl
         ++r.Resultados;
         ppm[*it] << q.value(2).toDouble();
         precision[*it] << 100.0 - q.value(3).toDouble();
+        ResultadoHistorial u;
+        u.Fecha = fecha;
+        u.Modo = ModoResultado(q.value(4).toInt());
+        u.Nivel = q.value(5).toInt();
+        u.Ejercicio = q.value(6).toInt();
+        u.Prueba = q.value(7).toInt();
+        u.Segundos = q.value(8).toInt();
+        u.Ppm = q.value(2).toInt();
+        u.PorcenError = q.value(3).toInt();
+        u.Superado = q.value(9).toInt() != 0;
+        r.Ultimos.append({q.value(10).toLongLong(), u});
     }
     for (auto it = resumenes.begin(); it != resumenes.end(); ++it) {
         it->MedianaPpm = Mediana(ppm.value(it.key()));
         it->MedianaPrecision = Mediana(precision.value(it.key()));
+        std::sort(it->Ultimos.begin(), it->Ultimos.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     }
     soltar.dismiss();
     return resumenes;

@@ -30,6 +30,8 @@ struct ResumenHistorial {
     int Resultados = 0;          // how many of the last ten there are
     double MedianaPpm = 0;
     double MedianaPrecision = 0;
+    // Those results by their row number, newest first (without the per-character detail).
+    QList<QPair<qint64, ResultadoHistorial>> Ultimos;
 };
 
 // A classroom whose results a school's server holds: its name and the
@@ -69,6 +71,8 @@ public:
     static constexpr int VersionEsquema = 2;   // of a folder's file
     static constexpr int VersionServidor = 1;  // of a server's tables (their results had a mark from the start)
     static inline const QString NombreArchivo = QStringLiteral("Historial.db");
+    // The server's notification channel a stored result is announced on.
+    static inline const QString CanalClase = QStringLiteral("pulsaria2_clase");
 
     explicit Historial(QString carpeta, AjustesHistorial ajustes = {});
     ~Historial();
@@ -77,6 +81,7 @@ public:
 
     QString Ruta() const;
     bool EnServidor() const { return ajustes_.EnServidor(); }
+    const AjustesHistorial& Ajustes() const { return ajustes_; }
     // The classroom this working folder is on a server: as `aula=` names it,
     // or else the folder's own identity (see IdentidadAula), made the first
     // time it is asked for; empty when it cannot be read or made.

@@ -414,17 +414,28 @@ Resultado<void> ArchivoAlumnos::GrabarConVerificador(int n, const FichaAlumno& f
     return cambios.Escribir(RutaLista(), (n - 1) * kFicha, registro);
 }
 
-Resultado<void> ArchivoAlumnos::PonerContrasena(int n, const QString& clave) {
+QString ArchivoAlumnos::TextoOtroAlumno(int n, const FichaAlumno& leida) {
+    return QStringLiteral("El alumno número %1 ya no es %2 %3: otro equipo ha borrado o cambiado alumnos mientras "
+                          "tanto.")
+        .arg(n)
+        .arg(FichaAlumno::SinBlancos(leida.FNombre), FichaAlumno::SinBlancos(leida.FApellidos));
+}
+
+Resultado<void> ArchivoAlumnos::PonerContrasena(int n, const FichaAlumno& leida, const QString& clave) {
     if (clave.isEmpty()) return Fallo{QStringLiteral("Falta la contraseña del alumno.")};
     const QByteArray verificador = Verificadores::Crear(clave);
     if (verificador.isEmpty()) return SinMemoria();
     const CerrojoCarpeta cerrojo(carpeta_, "contrasena");
     if (!cerrojo) return Fallo{cerrojo.Error()};
     if (auto r = TerminarBorradoSinCerrojo(); !r) return r;
-    // The record as it is now, read inside the lock.
-    const auto ficha = LeerFicha(n);
-    if (!ficha) return Fallo{ficha.Error()};
-    return GrabarConVerificador(n, *ficha, verificador);
+    // The record as it is now, read inside the lock, and still that student.
+    const auto cuenta = LeerUltimo();
+    if (!cuenta) return Fallo{cuenta.Error()};
+    if (n < 1 || n > *cuenta) return Fallo{TextoOtroAlumno(n, leida)};
+    const auto actual = LeerTramo(RutaLista(), (n - 1) * kFicha, kFicha);
+    if (!actual) return Fallo{actual.Error()};
+    if (!MismoAlumno(*actual, leida)) return Fallo{TextoOtroAlumno(n, leida)};
+    return GrabarConVerificador(n, FichaAlumno::DesdeBytes(*actual), verificador);
 }
 
 Resultado<void> ArchivoAlumnos::BorrarFicha(int n, const FichaAlumno& leida) {

@@ -88,9 +88,14 @@ public:
     // of step) or a verifier this program would not have written. Finds the
     // file from before verifiers and protects its passwords first (below).
     Resultado<bool> ComprobarContrasena(int n, const QString& clave);
-    // Gives record n a verifier of a new password (the administrator's way in
-    // for a student whose password cannot be checked).
-    Resultado<void> PonerContrasena(int n, const QString& clave);
+    // Gives record n a verifier of a new password (a forgotten password, or
+    // one that cannot be checked). `leida` is the record as read when the
+    // student was chosen: nothing is written when record n no longer holds
+    // that student (TextoOtroAlumno). The record itself is written as it is now.
+    Resultado<void> PonerContrasena(int n, const FichaAlumno& leida, const QString& clave);
+    // Record n no longer holds the student `leida` (another copy deleted or
+    // changed students meanwhile).
+    static QString TextoOtroAlumno(int n, const FichaAlumno& leida);
 
     // What an interruption or an older version left behind, mended at once:
     // finishes an interrupted deletion, then protects every password still in

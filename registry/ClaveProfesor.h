@@ -28,6 +28,17 @@ public:
     Resultado<bool> Comprobar(const QString& clave) const;
     // Replaces the verifier atomically (the old one stays on any failure).
     Resultado<void> Poner(const QString& clave) const;
+    // The overview's change: only with the current password right, the new
+    // one typed twice. Never sets the first one (see Orden). A failure ends
+    // with "No se ha cambiado nada.".
+    Resultado<void> Cambiar(const QString& actual, const QString& nueva, const QString& repetida) const;
+
+    // The whole command that sets the password for `carpeta`, for whoever
+    // administers the machine: a student able to write in a shared folder
+    // must not be the one to set it.
+    static QString Orden(const QString& carpeta);
+    // What the overview says while no password is set.
+    static QString TextoSinClave(const QString& carpeta);
 
 private:
     Resultado<QByteArray> Leer() const;

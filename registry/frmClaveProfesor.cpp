@@ -13,13 +13,13 @@ using namespace estilo;
 }  // namespace
 
 frmClaveProfesor::frmClaveProfesor(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(contexto) {
-    setWindowTitle(QStringLiteral("Contraseña del profesor"));
+    setWindowTitle(QStringLiteral("Contraseña del profesorado"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Tw(4800), Tw(2280));
     setAutoFillBackground(true);
     Colores(this, QPalette::Window, QColor(255, 224, 176), QPalette::WindowText, Qt::black);
 
-    lblClave = new QLabel(QStringLiteral("Contraseña del profesor"), this);
+    lblClave = new QLabel(QStringLiteral("Contraseña del profesorado"), this);
     lblClave->setGeometry(RectTw(240, 240, 4320, 360));
     lblClave->setAlignment(Qt::AlignCenter);
     lblClave->setFont(FuenteSans(9.75));
@@ -33,7 +33,7 @@ frmClaveProfesor::frmClaveProfesor(Contexto& contexto, QWidget* padre) : QDialog
     txtClave->setAlignment(Qt::AlignCenter);
     txtClave->setFont(FuenteSans(12));
     txtClave->setContextMenuPolicy(Qt::NoContextMenu);
-    txtClave->setAccessibleName(QStringLiteral("Contraseña del profesor"));
+    txtClave->setAccessibleName(QStringLiteral("Contraseña del profesorado"));
     txtClave->setStyleSheet(QStringLiteral(
         "QLineEdit { background-color: rgb(0, 192, 0); color: white; lineedit-password-character: 42; }"));
     lblClave->setBuddy(txtClave);
@@ -70,7 +70,7 @@ void frmClaveProfesor::Aceptar() {
     }
     ctx_.escritorio.Pitido();
     if (!abre)
-        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Contraseña del profesor"),
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Contraseña del profesorado"),
                                 abre.Error());
     else
         ctx_.escritorio.Mensaje(this, Escritorio::Icono::Error, QStringLiteral("Acceso denegado"),

@@ -7,7 +7,7 @@
 
 struct Contexto;
 
-// "Contraseña del profesor": asked before the class overview opens. Accepted
+// "Contraseña del profesorado": asked before the class overview opens. Accepted
 // only once the password typed is the teacher's; a wrong one is told as a
 // student's is, and the box emptied for another try.
 class frmClaveProfesor : public QDialog {

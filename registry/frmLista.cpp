@@ -659,12 +659,8 @@ void frmLista::AbrirResumenClase() {
     }
     if (!*puesta) {
         ctx_.escritorio.Pitido();
-        ctx_.escritorio.Mensaje(
-            this, Escritorio::Icono::Informacion, QStringLiteral("Resumen de la clase"),
-            QStringLiteral("El resumen de la clase se abre con la contraseña del profesor, y todavía no se ha "
-                           "puesto ninguna.\n\nQuien administra este ordenador puede ponerla escribiendo en un "
-                           "terminal:\n\nsudo Pulsaria2 --carpeta \"%1\" --contrasena-profesor")
-                .arg(QDir::toNativeSeparators(ctx_.carpeta)));
+        ctx_.escritorio.Mensaje(this, Escritorio::Icono::Informacion, QStringLiteral("Resumen de la clase"),
+                                ClaveProfesor::TextoSinClave(ctx_.carpeta));
         return;
     }
     frmClaveProfesor clave(ctx_, this);

@@ -1,7 +1,7 @@
 // Makes the window images of the help window at build time: every window is
 // built offscreen on a silent desktop, in a fresh working folder, put in a
 // known state and captured, so the pictures always show the windows as the
-// program draws them. Writes imagen01.png .. imagen29.png into the folder
+// program draws them. Writes imagen01.png .. imagen30.png into the folder
 // given; a picture this program does not make (keyboards, windows not yet
 // built) is written as an empty file, which the help window shows as none.
 
@@ -19,6 +19,7 @@
 #include "practice/frmOtro.h"
 #include "practice/frmPersonal.h"
 #include "registry/ArchivoAlumnos.h"
+#include "registry/frmCambioContrasena.h"
 #include "registry/frmFicha.h"
 #include "registry/frmLista.h"
 #include "registry/frmNuevo.h"
@@ -445,6 +446,11 @@ std::map<int, Generador> Generadores() {
                        Recorte(v, resumen, {resumen.cmdExportar, resumen.cmdImprimir, resumen.cmdCerrar})},
                       resumen.palette().color(QPalette::Window));
     };
+    g[30] = [] {
+        Banco b(true);
+        frmCambioContrasena cambio(b.ctx, &b.principal);
+        return Captura(cambio);
+    };
     return g;
 }
 
@@ -459,7 +465,7 @@ int main(int argc, char* argv[]) {
     const QDir salida(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(salida.path())) return 1;
     const auto generadores = Generadores();
-    for (int n = 1; n <= 29; ++n) {
+    for (int n = 1; n <= 30; ++n) {
         const QString ruta = salida.filePath(QStringLiteral("imagen%1.png").arg(n, 2, 10, QLatin1Char('0')));
         QFile::remove(ruta);
         const auto g = generadores.find(n);

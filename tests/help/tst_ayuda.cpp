@@ -316,7 +316,7 @@ private slots:
                                       "Ejercicios complementarios", "Ejercicio personalizado", "Empezar de nuevo",
                                       "Errores y tiempo", "Examinador", "Ficha del alumno", "Instructor",
                                       "Lista de alumnos", "Mis progresos", "Nuevo alumno", "Opciones", "Otra prueba",
-                                      "Otro ejercicio", "Pruebas de velocidad", "Requisitos", "Resumen de la clase",
+                                      "Otro ejercicio", "Profesorado", "Pruebas de velocidad", "Requisitos", "Resumen de la clase",
                                       "Sonidos disponibles"}));
         for (int t = 0; t <= tema::Ultimo; ++t) QCOMPARE(tema::DeFila(tema::Fila(t)), t);
     }
@@ -515,7 +515,9 @@ private slots:
         const std::pair<QDialog*, int> ventanas[] = {{&progresos, tema::Progresos}, {&resumen, tema::ResumenClase}};
         for (auto [v, t] : ventanas) {
             QCOMPARE(v->windowTitle(), TextosAyuda::EntradaTema(t));
-            const QString texto = TextosAyuda::Tema(t).join(QLatin1Char(' '));
+            QString texto = TextosAyuda::Tema(t).join(QLatin1Char(' '));
+            // The overview's commands for the teacher's side have a topic of their own.
+            if (t == tema::ResumenClase) texto += TextosAyuda::Tema(tema::Profesorado).join(QLatin1Char(' '));
             for (QPushButton* boton : v->findChildren<QPushButton*>())
                 if (!boton->text().isEmpty())
                     QVERIFY2(texto.contains(QStringLiteral("«%1»").arg(boton->text())), qPrintable(boton->text()));

@@ -92,14 +92,15 @@ class tst_textos_ayuda : public QObject {
 private slots:
     // The shipped file loads: 28 texts, five pieces of advice, six rules.
     void archivoEntregado() {
-        QCOMPARE(TextosAyuda::Secciones().size(), 28);
+        QCOMPARE(TextosAyuda::Secciones().size(), 29);
         QCOMPARE(TextosAyuda::Consejos().size(), 5);
         QCOMPARE(TextosAyuda::Normas().size(), 6);
         QCOMPARE(TextosAyuda::EntradaTema(0), QStringLiteral("Acerca de..."));
         QCOMPARE(TextosAyuda::EntradaTema(17), QStringLiteral("Sonidos disponibles"));
         QCOMPARE(TextosAyuda::EntradaTema(18), QStringLiteral("Mis progresos"));
         QCOMPARE(TextosAyuda::EntradaTema(19), QStringLiteral("Resumen de la clase"));
-        QCOMPARE(TextosAyuda::Secciones().last().nombre, QStringLiteral("Resumen de la clase"));
+        QCOMPARE(TextosAyuda::EntradaTema(20), QStringLiteral("Profesorado"));
+        QCOMPARE(TextosAyuda::Secciones().last().nombre, QStringLiteral("Profesorado"));
         QCOMPARE(TextosAyuda::EntradaDedo(5), QStringLiteral("Tecla del dedo pulgar"));
     }
 

@@ -1293,7 +1293,7 @@ private slots:
         const QByteArray csv = ResumenClase::Csv(ResumenClase::Filas(fichas, hist));
         const QByteArray esperado =
             "\xEF\xBB\xBF"
-            "Nº;Alumno;Nivel;Ejercicio;Pruebas superadas;Última actividad;Pulsaciones por minuto (mediana);"
+            "N.º;Alumno;Nivel;Ejercicio;Pruebas superadas;Última actividad;Pulsaciones por minuto (mediana);"
             "Precisión % (mediana)\r\n"
             "1;Ana Ruiz;1;1;0;9-12-2026 08:05;104,5;99\r\n"
             "2;\"Luis Gil; Peña\";Pruebas de velocidad;;4;;;\r\n"

@@ -62,8 +62,8 @@ private slots:
         QTest::addColumn<QString>("abre");  // the password that opens afterwards
         QTest::newRow("typed twice") << false << QByteArray("Jefa de aula\nJefa de aula\n") << 0 << "Hecho"
                                      << "Jefa de aula";
-        QTest::newRow("replaces the earlier one") << true << QByteArray("nueva\nnueva\n") << 0 << "se cambiará"
-                                                  << "nueva";
+        QTest::newRow("replaces the earlier one") << true << QByteArray("nueva\nnueva\n") << 0
+                                                  << "Hecho: se ha cambiado la contraseña del profesorado" << "nueva";
         QTest::newRow("the two differ") << true << QByteArray("nueva\nNueva\n") << 1 << "no coinciden" << "vieja";
         QTest::newRow("empty") << false << QByteArray("\n\n") << 1 << "vacía" << "";
         QTest::newRow("21 characters") << false << QByteArray("123456789012345678901\n123456789012345678901\n")
@@ -150,10 +150,25 @@ private slots:
         QTest::newRow("cancelled") << "Jefa 1" << "Jefa 1" << "escape" << false << Icono::Informacion << "";
         QTest::newRow("none set") << "" << "" << "" << false << Icono::Informacion
                                   << "Resumen de la clase|El resumen de la clase se abre con la contraseña del "
-                                     "profesor, y todavía no se ha puesto ninguna.";
+                                     "profesorado, y todavía no se ha puesto ninguna.";
         QTest::newRow("damaged") << "#" << "" << "" << false << Icono::Error
-                                 << "Lista de alumnos|El archivo de la contraseña del profesor";
+                                 << "Lista de alumnos|El archivo de la contraseña del profesorado";
     }
+    // The command as an administrator copies it into a shell: a folder with
+    // spaces or quotes stays one word.
+    void orden_data() {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("plain") << "/srv/aula2" << "sudo Pulsaria2 --carpeta /srv/aula2 --contrasena-profesor";
+        QTest::newRow("spaces") << "/srv/Aula 2" << "sudo Pulsaria2 --carpeta '/srv/Aula 2' --contrasena-profesor";
+        QTest::newRow("a quote") << "/srv/l'aula" << "sudo Pulsaria2 --carpeta '/srv/l'\\''aula' --contrasena-profesor";
+    }
+    void orden() {
+        QFETCH(QString, carpeta);
+        QFETCH(QString, orden);
+        QCOMPARE(ClaveProfesor::Orden(carpeta), orden);
+    }
+
     void resumenDesdeLaLista() {
         QFETCH(QString, puesta);
         QFETCH(QString, tecleada);
@@ -216,8 +231,9 @@ private slots:
         const QString titulo = mensaje.section('|', 0, 0), texto = mensaje.section('|', 1);
         QCOMPARE(visto.titulo, titulo);
         QVERIFY2(visto.texto.startsWith(texto), qPrintable(visto.texto));
-        if (puesta.isEmpty())  // how to set one, for this very folder
-            QVERIFY2(visto.texto.endsWith(QStringLiteral("sudo Pulsaria2 --carpeta \"%1\" --contrasena-profesor")
+        // How to set one: the whole command, for this very folder.
+        if (puesta.isEmpty() || puesta == "#")
+            QVERIFY2(visto.texto.endsWith(QStringLiteral("\n\nsudo Pulsaria2 --carpeta %1 --contrasena-profesor")
                                               .arg(QDir::toNativeSeparators(b.ctx.carpeta))),
                      qPrintable(visto.texto));
     }

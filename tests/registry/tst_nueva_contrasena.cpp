@@ -28,7 +28,8 @@ private slots:
         QTest::addColumn<QByteArray>("entrada");
         QTest::addColumn<int>("salida");   // exit code
         QTest::addColumn<QString>("dice");  // part of what it writes
-        QTest::newRow("confirmed, typed twice") << "2" << QByteArray("s\nnueva1\nnueva1\n") << 0 << "Hecho";
+        QTest::newRow("confirmed, typed twice") << "2" << QByteArray("s\nnueva1\nnueva1\n") << 0
+                                                << "Hecho. Se ha cambiado la contraseña de Alumno2 Pérez 2";
         QTest::newRow("answered no") << "2" << QByteArray("n\n") << 1 << "No se ha cambiado nada.";
         QTest::newRow("the two differ") << "2" << QByteArray("s\nnueva1\nnueva2\n") << 1 << "no coinciden";
         QTest::newRow("more than 8 characters") << "2" << QByteArray("s\n123456789\n123456789\n") << 1
@@ -36,6 +37,7 @@ private slots:
         QTest::newRow("empty") << "2" << QByteArray("s\n\n\n") << 1 << "vacía";
         QTest::newRow("no such student") << "3" << QByteArray("s\n") << 1 << "del 1 al 2";
         QTest::newRow("not a number") << "dos" << QByteArray("s\n") << 1 << "del 1 al 2";
+        QTest::newRow("no students at all") << "1" << QByteArray("s\n") << 1 << "no tiene ningún alumno registrado";
     }
     void opcion() {
         QFETCH(QString, numero);
@@ -48,14 +50,15 @@ private slots:
         // Two students of this version whose Claves.rnd is gone.
         QTemporaryDir dir;
         QByteArray lista;
-        for (int k = 1; k <= 2; ++k)
+        const bool vacia = QString(QTest::currentDataTag()) == "no students at all";
+        for (int k = 1; k <= (vacia ? 0 : 2); ++k)
             lista += FichaAlumno::Nueva(QStringLiteral("Alumno%1").arg(k), QStringLiteral("Pérez %1").arg(k), {}, {},
                                         {}, {}, "1-2-2026")
                          .Bytes();
         Escribir(dir.filePath("Lista.rnd"), lista);
-        Escribir(dir.filePath("Ultimo.dat"), " 2 \r\n");
+        Escribir(dir.filePath("Ultimo.dat"), vacia ? " 0 \r\n" : " 2 \r\n");
         ArchivoAlumnos archivo(dir.path());
-        QCOMPARE(archivo.ComprobarContrasena(2, "nueva1").Error(), ArchivoAlumnos::TextoNoComprobable());
+        if (!vacia) QCOMPARE(archivo.ComprobarContrasena(2, "nueva1").Error(), ArchivoAlumnos::TextoNoComprobable());
 
         QProcess proceso;
         proceso.start(programa, {"--nueva-contrasena", numero, "--carpeta", dir.path()});
@@ -70,7 +73,7 @@ private slots:
         QVERIFY(!texto.contains("nueva1"));  // never echoed
 
         QCOMPARE(Leer(dir.filePath("Lista.rnd")), lista);
-        QCOMPARE(Leer(dir.filePath("Ultimo.dat")), QByteArray(" 2 \r\n"));
+        QCOMPARE(Leer(dir.filePath("Ultimo.dat")), vacia ? QByteArray(" 0 \r\n") : QByteArray(" 2 \r\n"));
         if (salida != 0) {
             QVERIFY(!QFile::exists(dir.filePath("Claves.rnd")));
             return;

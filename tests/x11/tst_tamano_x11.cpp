@@ -17,6 +17,7 @@
 #include "practice/frmModelos.h"
 #include "practice/frmOtro.h"
 #include "practice/frmPersonal.h"
+#include "registry/frmCambioContrasena.h"
 #include "registry/frmClaveProfesor.h"
 #include "registry/frmFicha.h"
 #include "registry/frmNuevo.h"
@@ -311,6 +312,14 @@ private slots:
         }
         {
             frmClaveProfesor v(b.ctx, &b.principal);
+            Dialogo(v);
+        }
+        {
+            frmCambioContrasena v(b.ctx, &b.principal);
+            Dialogo(v);
+        }
+        {
+            frmCambioContrasena v(b.ctx, &b.principal, n, ficha);
             Dialogo(v);
         }
         {
