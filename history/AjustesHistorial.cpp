@@ -80,7 +80,7 @@ Resultado<QString> AjustesHistorial::Contrasena() const {
                          .arg(archivoContrasena)};
     if (datos.st_mode & (S_IROTH | S_IWOTH))
         return Fallo{QStringLiteral("El archivo de la contraseña del historial (%1) lo pueden leer todas las cuentas "
-                                    "del equipo; no se usa hasta que quien administra el equipo le quite ese permiso "
+                                    "del equipo; no se usa hasta que quien administra los equipos le quite ese permiso "
                                     "(chmod o-rwx).")
                          .arg(archivoContrasena)};
     QFile f(archivoContrasena);

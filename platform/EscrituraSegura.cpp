@@ -355,19 +355,19 @@ QString ExplicarLectura(Lectura lectura, const QString& ruta) {
     case Lectura::Leido:
         return {};
     case Lectura::Falta:
-        return QStringLiteral("No se encuentra el archivo \"%1\".").arg(Nombre(ruta));
+        return QStringLiteral("No se encuentra el archivo «%1».").arg(Nombre(ruta));
     case Lectura::NoRegular:
-        return QStringLiteral("El archivo \"%1\" no es un archivo normal y no se puede leer. Quítalo de la carpeta "
-                              "de trabajo o recupéralo de una copia de seguridad.")
+        return QStringLiteral("El archivo «%1» no es un archivo normal y no se puede leer: hay que quitarlo de la "
+                              "carpeta de trabajo o recuperarlo de una copia de seguridad.")
             .arg(Nombre(ruta));
     case Lectura::Demasiado:
-        return QStringLiteral("El archivo \"%1\" es más largo de lo que puede ser: está dañado. Recupéralo de una "
-                              "copia de seguridad.")
+        return QStringLiteral("El archivo «%1» es más largo de lo que puede ser: está dañado. Hay que recuperarlo "
+                              "de una copia de seguridad.")
             .arg(Nombre(ruta));
     case Lectura::Error:
         break;
     }
-    return QStringLiteral("No se puede leer el archivo \"%1\".").arg(Nombre(ruta));
+    return QStringLiteral("No se puede leer el archivo «%1».").arg(Nombre(ruta));
 }
 
 Cuenta LeerCuenta(const QByteArray& texto, int maximo, int& cuenta) {

@@ -191,7 +191,7 @@ QString ArchivoAlumnos::RutaClaves() const { return Ruta(QStringLiteral("Claves.
 
 QString ArchivoAlumnos::TextoNoComprobable() {
     return QStringLiteral("No se puede comprobar la contraseña de este alumno: falta el archivo de contraseñas o "
-                          "está dañado. Quien se ocupa de este ordenador puede ponerle una contraseña nueva.");
+                          "está dañado. El profesorado puede ponerle una contraseña nueva desde el resumen de la clase.");
 }
 
 QString ArchivoAlumnos::TextoSinProteger() {

@@ -23,7 +23,7 @@ Resultado<void> Preparar(const QString& carpeta) {
         return Fallo{QStringLiteral("\"%1\" no es una carpeta: no puede ser la carpeta de trabajo.").arg(nombre)};
     if (!info.exists() && !QDir().mkpath(carpeta))
         return Fallo{QStringLiteral("No se puede crear la carpeta de trabajo \"%1\". Indica otra con la opción "
-                                    "--carpeta o pide al administrador del equipo que la cree.")
+                                    "--carpeta o pide a quien administra los equipos que la cree.")
                          .arg(nombre)};
 
     const CerrojoCarpeta cerrojo(carpeta, "arranque");

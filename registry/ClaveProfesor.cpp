@@ -97,7 +97,7 @@ Resultado<void> ClaveProfesor::Poner(const QString& clave) const {
 
 QString ClaveProfesor::TextoSinClave(const QString& carpeta) {
     return QStringLiteral("El resumen de la clase se abre con la contraseña del profesorado, y todavía no se ha "
-                          "puesto ninguna.\n\nQuien administra este ordenador puede ponerla escribiendo en un "
+                          "puesto ninguna.\n\nQuien administra los equipos puede ponerla escribiendo en un "
                           "terminal:\n\n%1")
         .arg(Orden(carpeta));
 }

@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(b.escritorio.mensajes[0].icono, Icono::Error);
         QCOMPARE(b.escritorio.mensajes[0].texto,
                  QStringLiteral("No se puede comprobar la contraseña de este alumno: falta el archivo de contraseñas "
-                                "o está dañado. Quien se ocupa de este ordenador puede ponerle una contraseña nueva."));
+                                "o está dañado. El profesorado puede ponerle una contraseña nueva desde el resumen de la clase."));
         QCOMPARE(b.sesion.nombreyape, QString());
     }
 
