@@ -14,7 +14,7 @@ namespace {
 const QString kModelo = QStringLiteral("asdfgf sala, dedo ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj aa");
 
 // What a student does in the main window, with what the voice says then.
-enum class Paso { InicioDeLinea, Error, ErrorEnBlanco, Resto, LineaCompleta, Pregunta, Veredicto };
+enum class Paso { InicioDeLinea, Error, ErrorEnBlanco, Resto, RestoAlFinal, LineaCompleta, OtraLinea, Pregunta, Veredicto };
 }  // namespace
 Q_DECLARE_METATYPE(Paso)
 
@@ -28,12 +28,15 @@ private slots:
     void dicho_data() {
         QTest::addColumn<Paso>("paso");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("a line starts: words said, drills spelled")
-            << Paso::InicioDeLinea << "a s d f g f, espacio, sala, coma, dedo, espacio, eñe l k j h j";
-        QTest::newRow("an error: the letter expected") << Paso::Error << "esperaba d";
-        QTest::newRow("an error on a blank") << Paso::ErrorEnBlanco << "esperaba espacio";
-        QTest::newRow("F5: the rest from the caret") << Paso::Resto << "f g f, espacio, sala, coma, dedo";
-        QTest::newRow("a complete line waits for Enter") << Paso::LineaCompleta << "esperaba Intro";
+        QTest::newRow("a line starts: a drill spelled whole")
+            << Paso::InicioDeLinea << "a s d f g f, espacio, s a l a, coma, espacio, d e d o, espacio, eñe l k j h j";
+        QTest::newRow("an error: the letter expected") << Paso::Error << "tocaba d";
+        QTest::newRow("an error on a blank") << Paso::ErrorEnBlanco << "tocaba espacio";
+        QTest::newRow("F5: the rest from the caret") << Paso::Resto << "f g f, espacio, s a l a, coma, espacio, d e d o";
+        QTest::newRow("F5 after the whole line: Enter") << Paso::RestoAlFinal << "Enter";
+        QTest::newRow("a complete line waits for Enter") << Paso::LineaCompleta << "tocaba Enter";
+        QTest::newRow("Enter taken: the next copy of the line is said")
+            << Paso::OtraLinea << "a s d f g f, espacio, s a l a, coma, espacio, d e d o, espacio, eñe l k j h j";
         QTest::newRow("a question box") << Paso::Pregunta << "¿Quieres empezar de nuevo? Tiempo interrumpido.";
         QTest::newRow("the examiner's verdict") << Paso::Veredicto << "¡Ejercicio superado! Nivel: 1";
     }
@@ -62,9 +65,18 @@ private slots:
                 QCOMPARE(b.principal.txtTexto->toPlainText(), caja);
                 break;
             }
+            case Paso::RestoAlFinal:
+                Escribir(b.caja(), kModelo);
+                Pulsar(b.caja(), Qt::Key_F5);
+                break;
             case Paso::LineaCompleta:
                 Escribir(b.caja(), kModelo + QStringLiteral("x"));
                 QCOMPARE(b.sesion.pulsaciones, 55);
+                break;
+            case Paso::OtraLinea:
+                Escribir(b.caja(), kModelo + QStringLiteral("\r"));
+                QCOMPARE(b.sesion.pulsaciones, 0);
+                QCOMPARE(b.sesion.pulsaenter, 1);
                 break;
             case Paso::Pregunta:
                 Escribir(b.caja(), QStringLiteral("as"));

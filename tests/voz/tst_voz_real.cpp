@@ -70,7 +70,7 @@ private slots:
         // service gets it long before the line's three seconds are over.
         const qint64 error = [&] {
             s.anuncios.Decir(Anuncios::Clase::Error, locucion::Esperaba(u'e'));
-            return Esperar(QStringLiteral("esperaba e"));
+            return Esperar(QStringLiteral("tocaba e"));
         }();
         QVERIFY2(error >= 0 && error < 2'500, qPrintable(QString::number(error)));
 
