@@ -303,7 +303,7 @@ try:
     escribir(CLAVE)
     time.sleep(1)
     esperar_silencio()
-    desde = ahora()
+    desde = marca_entrada = ahora()
     teclas("Return")  # EMPEZAR
     esperar_cierre("^Lista de alumnos$")
     esperar_ventana(re.escape(TITULO))
@@ -340,6 +340,21 @@ if sueltas:
     fallo(f"la voz dijo letras de una contraseña: {sueltas}")
 if any(c in d for d in todo for c in (CLAVE, CLAVE_AMIGA, "z q x", "zqx")):
     fallo("la voz dijo una contraseña")
+
+def segundos(frase):
+    """How long espeak-ng takes to say it in Spanish at its usual rate."""
+    try:
+        r = subprocess.run(["espeak-ng", "-v", "es", "--stdout", frase], capture_output=True, timeout=60)
+    except (OSError, subprocess.TimeoutExpired):
+        return 0
+    return max(0, len(r.stdout) - 44) / (22050 * 2)
+
+
+if "marca_entrada" in globals() and "marca_linea" in globals():
+    antes_linea = [d for t, d in dichos if marca_entrada <= t <= marca_linea]
+    habla = sum(segundos(d) for d in antes_linea if d)
+    print(f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s en {len(antes_linea)} frases")
+    anotar("paso", f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s")
 
 transcripcion = os.environ.get("PULSARIA_VOZ_TRANSCRIPCION")
 if transcripcion:
