@@ -60,9 +60,10 @@ LineaOrdenes LeerLineaOrdenes(const QStringList& argumentos) {
     const QCommandLineOption contrasenaProfesor(QStringLiteral("contrasena-profesor"));
     const QCommandLineOption historial(QStringLiteral("historial"), QString(), QStringLiteral("ARCHIVO"));
     const QCommandLineOption copiarHistorial(QStringLiteral("copiar-historial"));
+    const QCommandLineOption conVoz(QStringLiteral("con-voz"));
     const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    lector.addOptions({carpeta, nuevaContrasena, contrasenaProfesor, historial, copiarHistorial, ayuda, version});
+    lector.addOptions({carpeta, nuevaContrasena, contrasenaProfesor, historial, copiarHistorial, conVoz, ayuda, version});
 
     // The parser expects the program's name first.
     if (!lector.parse(QStringList{QStringLiteral("Pulsaria2")} + argumentos)) {
@@ -77,6 +78,7 @@ LineaOrdenes LeerLineaOrdenes(const QStringList& argumentos) {
                              .arg(Comillas(QStringLiteral("--") + opcion->names().first())));
 
     LineaOrdenes orden;
+    orden.conVoz = lector.isSet(conVoz);
     if (lector.isSet(carpeta)) {
         orden.carpeta = lector.value(carpeta);
         if (orden.carpeta.isEmpty()) return Error(FaltaValor(QStringLiteral("carpeta"), QStringLiteral("la carpeta")));
@@ -110,7 +112,7 @@ LineaOrdenes LeerLineaOrdenes(const QStringList& argumentos) {
 
 QString TextoAyuda(const QString& carpeta, const QString& sonidos) {
     return QStringLiteral(
-               "Uso: Pulsaria2 [--carpeta CARPETA]\n"
+               "Uso: Pulsaria2 [--carpeta CARPETA] [--con-voz]\n"
                "     Pulsaria2 [--carpeta CARPETA] --nueva-contrasena N\n"
                "     Pulsaria2 [--carpeta CARPETA] --contrasena-profesor\n"
                "     Pulsaria2 [--carpeta CARPETA] [--historial ARCHIVO] --copiar-historial\n"
@@ -129,6 +131,9 @@ QString TextoAyuda(const QString& carpeta, const QString& sonidos) {
                "  --copiar-historial     Copia el historial de la carpeta de trabajo\n"
                "                         (Historial.db) al servidor del centro y termina; lo ya\n"
                "                         copiado no se repite.\n"
+               "  --con-voz              Empieza con la voz del curso, que lee en voz alta lo que\n"
+               "                         pasa en las ventanas (queda elegida para esta cuenta).\n"
+               "                         Control+Alt+V la enciende y la apaga en cualquier ventana.\n"
                "  -h, --help             Muestra esta ayuda y termina.\n"
                "  -v, --version          Muestra la versión y termina.\n"
                "\n"

@@ -11,6 +11,7 @@ struct LineaOrdenes {
     QString carpeta;  // --carpeta as given; empty when absent
     QString alumno;   // for Accion::NuevaContrasena: the student's number as given
     QString historial;  // --historial: a setting file of the history to try; empty when absent
+    bool conVoz = false;  // --con-voz: the course's own voice on from the start (and kept on)
     QString error;    // for Accion::Error: what is wrong, in Spanish
 };
 

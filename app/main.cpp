@@ -15,6 +15,7 @@
 #include "platform/EscritorioQt.h"
 #include "platform/RutaSonido.h"
 #include "platform/TraduccionesQt.h"
+#include "platform/VozPropia.h"
 #include "registry/ArchivoAlumnos.h"
 #include "registry/CarpetaTrabajo.h"
 #include "sound/EsquemaSonidos.h"
@@ -181,7 +182,11 @@ int main(int argc, char* argv[]) {
     frmMecanografia principal(contexto);
     VentanasCurso ventanas(contexto, principal);
     contexto.ventanas = &ventanas;
+    // With the voice on and no screen reader, the course says its windows,
+    // controls and menus itself; Control+Alt+V turns the voice on anywhere.
+    VozPropia vozPropia(escritorio, contexto.sesion);
     RecordarVoz(contexto.sesion);  // "Voz activada" at start, when the account left it on
+    if (orden.conVoz) contexto.sesion.ElegirVoz(true);  // and kept for the account, as from the menu
     // Course steps an earlier run could not write are written now, or wait on.
     if (const auto apartado = contexto.sesion.UsarApartado(ProgresoApartado::RutaPara(carpeta)); !apartado) {
         escritorio.Pitido();
@@ -192,6 +197,14 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, [&] { escritorio.PrepararSonidos(EsquemaSonidos::TodosLosArchivos()); });
     principal.Cargar();
     principal.show();
+    // A student who cannot see the screen learns how to turn the voice on:
+    // a screen reader says it (the voice itself is still off).
+    QTimer::singleShot(0, &principal, [&] {
+        if (!contexto.sesion.Voz())
+            contexto.sesion.anuncios.Decir(
+                Anuncios::Clase::Mensaje,
+                QStringLiteral("Para que el curso hable con su propia voz, pulsa %1.").arg(VozPropia::Atajo()));
+    });
     const int salida = aplicacion.exec();
     AvisoHistorial::Despedir(contexto);
     if (const int perdidos = contexto.sesion.Despedir(); perdidos > 0) {

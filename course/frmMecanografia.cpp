@@ -47,7 +47,7 @@ void DecirError(Sesion& s, QChar k, MotorTeclas::Destino destino) {
 void DecirResto(Sesion& s) {
     if (s.cadena.isEmpty()) return;
     const QString resto = s.cadena.mid(s.pulsaciones);
-    s.anuncios.Decir(Anuncios::Clase::Resto, resto.isEmpty() ? QStringLiteral("Intro") : resto);
+    s.anuncios.Decir(Anuncios::Clase::Resto, resto.isEmpty() ? QStringLiteral("\r") : resto);  // "Enter"
 }
 
 }  // namespace
@@ -326,6 +326,10 @@ void frmMecanografia::ProcesarCaracter(QChar k) {
     }
     if (r.sonar) s_.SubrutinaSonidos();
     DecirError(s_, k, r.destino);
+    // Enter closed a line and the next copy of it begins: said again, as the
+    // first was, so that a student who cannot see it knows Enter was taken.
+    if (r.destino == MotorTeclas::Destino::SaltoLinea && !s_.nombreyape.isEmpty())
+        s_.anuncios.Decir(Anuncios::Clase::Linea, s_.cadena);
     switch (r.destino) {
     case MotorTeclas::Destino::SinExaminar:
         if (txtTexto->isEnabled() && !s_.CajaBloqueada() && k.unicode() >= 32 && k.unicode() != 127) Agregar(QString(k));

@@ -28,8 +28,10 @@ frmAcerca::frmAcerca(Contexto& contexto, QWidget* padre) : QDialog(padre), ctx_(
     setFixedSize(471, 452);
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
-    // What is drawn rather than shown by a control, for a screen reader.
-    setAccessibleDescription(kTitulo + QStringLiteral(". ") + kSubtitulo + QStringLiteral(". ") + kPresentacion);
+    // What is drawn rather than shown by a control, for a screen reader; and
+    // how a student who cannot see it turns the course's own voice on.
+    setAccessibleDescription(kTitulo + QStringLiteral(". ") + kSubtitulo + QStringLiteral(". ") + kPresentacion +
+                             QStringLiteral(" Control + Alt + V enciende o apaga la voz del curso."));
 
     cmdPulsariaweb = new QPushButton(QString::fromLatin1(kDireccionWeb), this);
     cmdPulsariaweb->setToolTip(QStringLiteral("Acceso a la web de Pulsaria."));

@@ -21,7 +21,13 @@
 #include <QPrinter>
 #include <QMediaDevices>
 
-bool MayusculasX11();  // MayusculasX11.cpp: kept apart from Qt because of X11's macros
+#include <cstdio>
+
+bool MayusculasX11();
+
+const QString EscritorioQt::kSinVozEspanola = QStringLiteral(
+    "Este ordenador no tiene ninguna voz en español instalada, así que el curso no puede leerte nada en voz "
+    "alta. Avisa a tu profesor o profesora.");  // MayusculasX11.cpp: kept apart from Qt because of X11's macros
 
 // The Wayland keyboard is listened to from the start, so Caps Lock switched on
 // before the program started is known when its first window gets the focus.
@@ -79,7 +85,13 @@ void EscritorioQt::Reproducir(const QString& archivo) {
 void EscritorioQt::TerminarPrograma() { QCoreApplication::exit(0); }
 
 void EscritorioQt::Hablar(const QString& texto, bool aContinuacion) {
-    if (!voz_) voz_ = std::make_unique<Voz>();
+    if (!voz_)
+        voz_ = std::make_unique<Voz>(QString(), [this] {
+            std::fputs("Pulsaria2: no hay ninguna voz en español (se instala con el paquete "
+                       "speech-dispatcher-espeak-ng).\n",
+                       stderr);
+            Mensaje(QApplication::activeWindow(), Icono::Advertencia, QStringLiteral("Con voz"), kSinVozEspanola);
+        });
     voz_->Decir(texto, aContinuacion);
 }
 

@@ -44,8 +44,10 @@ public:
     std::chrono::milliseconds Transcurrido() override;
     void Reproducir(const QString& archivo) override;
     void TerminarPrograma() override;
-    // The voice is started the first time it is asked to speak.
+    // The voice is started the first time it is asked to speak. Without a
+    // Spanish voice, a message says so once (kSinVozEspanola).
     void Hablar(const QString& texto, bool aContinuacion = false) override;
+    static const QString kSinVozEspanola;
 
     // The window's image on a printer already chosen, its text and lines as
     // vectors; false when the printer cannot be drawn on.

@@ -1,6 +1,8 @@
 #include "platform/Voz.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QTextToSpeech>
@@ -9,17 +11,25 @@
 // first request.
 class HablaEnHilo : public QObject {
 public:
-    explicit HablaEnHilo(QString motor) : motor_(std::move(motor)) {}
+    HablaEnHilo(QString motor, std::function<void()> sinEspanol)
+        : motor_(std::move(motor)), sinEspanol_(std::move(sinEspanol)) {}
 
-    // The service queues texts by itself: one that goes on from the last is
-    // just added; any other cancels first what is being said or waits.
+    // A text that goes on from the last waits here until the engine is done
+    // with it (Qt's speech-dispatcher engine cancels what is being said when
+    // asked to say more); any other cancels first what is said or waits.
     void Decir(const QString& texto, bool aContinuacion) {
         Preparar();
+        if (aContinuacion && (habla_->state() == QTextToSpeech::Speaking || !siguen_.isEmpty())) {
+            siguen_ << texto;
+            return;
+        }
+        siguen_.clear();
         if (!aContinuacion) habla_->stop();
         habla_->say(texto);
     }
 
     void Callar() {
+        siguen_.clear();
         if (habla_) habla_->stop();
     }
 
@@ -30,25 +40,33 @@ private:
         if (motor.isEmpty() && QTextToSpeech::availableEngines().contains(QStringLiteral("speechd")))
             motor = QStringLiteral("speechd");
         habla_ = motor.isEmpty() ? new QTextToSpeech(this) : new QTextToSpeech(motor, this);
+        QObject::connect(habla_, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State estado) {
+            if (estado == QTextToSpeech::Ready && !siguen_.isEmpty()) habla_->say(siguen_.takeFirst());
+        });
         // A Spanish voice: Spain's first, any other Spanish otherwise.
         const QList<QLocale> idiomas = habla_->availableLocales();
         const QLocale espana(QLocale::Spanish, QLocale::Spain);
+        bool espanol = true;
         if (idiomas.contains(espana)) {
             habla_->setLocale(espana);
         } else {
-            for (const QLocale& idioma : idiomas)
-                if (idioma.language() == QLocale::Spanish) {
-                    habla_->setLocale(idioma);
-                    break;
-                }
+            const auto otro = std::find_if(idiomas.begin(), idiomas.end(),
+                                           [](const QLocale& l) { return l.language() == QLocale::Spanish; });
+            if (otro != idiomas.end()) habla_->setLocale(*otro);
+            else espanol = false;
         }
+        // Told once, in the thread that asked for the voice.
+        if (!espanol && sinEspanol_) QMetaObject::invokeMethod(QCoreApplication::instance(), sinEspanol_, Qt::QueuedConnection);
     }
 
     QString motor_;
+    std::function<void()> sinEspanol_;
+    QStringList siguen_;  // to be said, in order, once the engine is ready
     QTextToSpeech* habla_ = nullptr;
 };
 
-Voz::Voz(const QString& motor) : hilo_(new QThread), habla_(new HablaEnHilo(motor)) {
+Voz::Voz(const QString& motor, std::function<void()> sinEspanol)
+    : hilo_(new QThread), habla_(new HablaEnHilo(motor, std::move(sinEspanol))) {
     hilo_->setObjectName(QStringLiteral("Voz"));
     habla_->moveToThread(hilo_);
     QObject::connect(hilo_, &QThread::finished, habla_, &QObject::deleteLater);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
+
 class HablaEnHilo;
 
 // The course's own voice: Qt's speech over the desktop's speech service
@@ -13,8 +15,10 @@ class HablaEnHilo;
 class Voz {
 public:
     // engine: Qt's speech engine to use; empty takes "speechd" when there is
-    // one, otherwise Qt's default.
-    explicit Voz(const QString& motor = {});
+    // one, otherwise Qt's default. `sinEspanol`, when given, is called once in
+    // the calling thread if the engine offers no Spanish voice (or none at all):
+    // the voice then cannot say the course's words, and someone must be told.
+    explicit Voz(const QString& motor = {}, std::function<void()> sinEspanol = {});
     ~Voz();
     Voz(const Voz&) = delete;
     Voz& operator=(const Voz&) = delete;

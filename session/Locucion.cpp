@@ -1,6 +1,10 @@
 #include "session/Locucion.h"
 
+#include "content/Contenido.h"
+#include "course/ReglasCurso.h"
+
 #include <QStringList>
+#include <optional>
 
 namespace locucion {
 
@@ -77,7 +81,7 @@ struct Signo {
     const char16_t* nombre;
 };
 constexpr Signo kSignos[] = {
-    {u' ', u"espacio"},          {u'\n', u"Intro"},           {u'\r', u"Intro"},
+    {u' ', u"espacio"},          {u'\n', u"Enter"},           {u'\r', u"Enter"},
     {u'\t', u"tabulador"},       {u',', u"coma"},             {u'.', u"punto"},
     {u';', u"punto y coma"},     {u':', u"dos puntos"},       {u'¿', u"abre interrogación"},
     {u'?', u"cierra interrogación"}, {u'¡', u"abre exclamación"}, {u'!', u"cierra exclamación"},
@@ -90,7 +94,7 @@ constexpr Signo kSignos[] = {
     {u'%', u"por ciento"},       {u'&', u"et"},               {u'*', u"asterisco"},
     {u'+', u"más"},              {u'=', u"igual"},            {u'<', u"menor que"},
     {u'>', u"mayor que"},        {u'^', u"circunflejo"},      {u'`', u"acento grave"},
-    {u'´', u"acento agudo"},     {u'¨', u"diéresis"},         {u'~', u"tilde"},
+    {u'´', u"acento agudo"},     {u'¨', u"diéresis"},         {u'~', u"virgulilla"},
     {u'ª', u"ordinal femenino"}, {u'º', u"ordinal masculino"}, {u'·', u"punto medio"},
     {u'€', u"euro"},             {u'¬', u"negación"},         {u'ç', u"ce cedilla"},
     {u'ñ', u"eñe"},              {u'y', u"i griega"},         {u'w', u"uve doble"},
@@ -149,11 +153,53 @@ QString Nombre(QChar c) {
             break;
         }
     if (nombre.isEmpty()) nombre = QString(minuscula);
-    return capital ? nombre + QStringLiteral(" mayúscula") : nombre;
+    if (!capital) return nombre;
+    // "a mayúscula con tilde": the letter first, then what marks it.
+    if (const qsizetype con = nombre.indexOf(QStringLiteral(" con ")); con > 0)
+        return nombre.left(con) + QStringLiteral(" mayúscula") + nombre.mid(con);
+    return nombre + QStringLiteral(" mayúscula");
 }
+
+bool EsEjercicio(const QString& linea) {
+    qsizetype grupos = 0, palabras = 0;
+    const qsizetype n = linea.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!linea[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype fin = i + 1;
+        while (fin < n && linea[fin].isLetter()) ++fin;
+        ++grupos;
+        if (EsPalabra(linea.mid(i, fin - i))) ++palabras;
+        i = fin;
+    }
+    return grupos > 0 && 2 * palabras <= grupos;
+}
+
+namespace {
+
+// Whether the text is said as a drill: decided on the whole model line of the
+// course it ends (what F5 leaves of a line), so that the last groups of a
+// drill ("aña") are spelled like the rest; on the text itself otherwise.
+bool DeEjercicio(const QString& texto) {
+    std::optional<bool> modelo;
+    for (int nivel = 1; nivel <= kNiveles; ++nivel)
+        for (int ejercicio = 1; ejercicio <= kEjerciciosPorNivel; ++ejercicio) {
+            const QString& linea = Contenido::LineaModelo(nivel, ejercicio);
+            if (linea.isEmpty() || !linea.endsWith(texto)) continue;
+            const bool es = EsEjercicio(linea);
+            if (modelo && *modelo != es) return EsEjercicio(texto);  // lines that disagree: the text decides
+            modelo = es;
+        }
+    return modelo ? *modelo : EsEjercicio(texto);
+}
+
+}  // namespace
 
 QString Linea(const QString& texto) {
     using Tipo = Parte::Tipo;
+    const bool ejercicio = !texto.isEmpty() && DeEjercicio(texto);
     QList<Parte> partes;
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n;) {
@@ -162,7 +208,7 @@ QString Linea(const QString& texto) {
         if (c.isLetter()) {
             while (fin < n && texto[fin].isLetter()) ++fin;
             const QString letras = texto.mid(i, fin - i);
-            if (EsPalabra(letras)) {
+            if (!ejercicio && EsPalabra(letras)) {
                 partes.append({Tipo::Palabra, letras});
             } else {
                 QStringList deletreo;
@@ -171,7 +217,13 @@ QString Linea(const QString& texto) {
             }
         } else if (c.isDigit()) {
             while (fin < n && texto[fin].isDigit()) ++fin;
-            partes.append({Tipo::Palabra, texto.mid(i, fin - i)});
+            if (ejercicio) {  // a drill's figures are typed one by one: "2 3 4"
+                QStringList cifras;
+                for (qsizetype d = i; d < fin; ++d) cifras << QString(texto[d]);
+                partes.append({Tipo::Deletreo, cifras.join(QLatin1Char(' '))});
+            } else {
+                partes.append({Tipo::Palabra, texto.mid(i, fin - i)});
+            }
         } else if (c == u' ') {
             while (fin < n && texto[fin] == u' ') ++fin;
             const qsizetype blancos = fin - i;
@@ -204,12 +256,34 @@ QString Linea(const QString& texto) {
     return dicho;
 }
 
-QString Esperaba(QChar c) { return QStringLiteral("esperaba ") + Nombre(c); }
+QString Esperaba(QChar c) { return QStringLiteral("tocaba ") + Nombre(c); }
+
+namespace {
+
+// The examiner's verdict shows the line that was typed among its figures: it
+// is said as the line was.
+QString ConLineasDichas(QString texto) {
+    for (int nivel = 1; nivel <= kNiveles; ++nivel)
+        for (int ejercicio = 1; ejercicio <= kEjerciciosPorNivel; ++ejercicio) {
+            const QString& linea = Contenido::LineaModelo(nivel, ejercicio);
+            if (linea.isEmpty() || !texto.contains(linea)) continue;
+            QString dicha = Linea(linea);
+            // A sentence of its own: the verdict's reader added a full stop.
+            const qsizetype donde = texto.indexOf(linea);
+            if (texto.mid(donde + linea.size()).startsWith(u'.') && !linea.endsWith(u'.'))
+                texto.remove(donde + linea.size(), 1);
+            return texto.replace(linea, dicha + QLatin1Char('.'));
+        }
+    return texto;
+}
+
+}  // namespace
 
 QString Decible(Anuncios::Clase clase, const QString& texto) {
     switch (clase) {
     case Anuncios::Clase::Linea:
     case Anuncios::Clase::Resto: return Linea(texto);
+    case Anuncios::Clase::Veredicto: return ConLineasDichas(texto);
     default: return texto;
     }
 }

@@ -21,16 +21,26 @@ bool EsPalabra(const QString& letras);
 
 // The name of one character as it is spelled: a lower-case letter as itself
 // ("ñ", "y" and the accented ones by their names), a capital with
-// "mayúscula", blanks and signs by their names ("espacio", "coma", "Intro").
+// "mayúscula" ("a mayúscula con tilde"), blanks and signs by their names
+// ("espacio", "coma", "Enter", "virgulilla").
 QString Nombre(QChar c);
 
-// A model line (or what is left of it) as it is to be said.
+// True when a line is a typing drill rather than text: no more than half of
+// its groups of letters can be said as words ("fjf dkd sls aña", "a1a s2s").
+// A drill is spelled whole, its pronounceable groups ("aña", "lol") and
+// figures too: the student copies letters, not words.
+bool EsEjercicio(const QString& linea);
+
+// A model line (or what is left of it) as it is to be said: a drill spelled
+// (what is left of a course line is judged by the whole line), the words of
+// any other line said as words, with groups that are no words spelled.
 QString Linea(const QString& texto);
 
-// After a keying error: what the line asked for ("esperaba e").
+// After a keying error: what the line asked for ("tocaba e").
 QString Esperaba(QChar c);
 
-// What the voice says of an announcement: lines as above, the rest as written.
+// What the voice says of an announcement: lines as above; the examiner's
+// verdict with the course line it shows said as that line; the rest as written.
 QString Decible(Anuncios::Clase clase, const QString& texto);
 
 }  // namespace locucion

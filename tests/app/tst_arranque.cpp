@@ -105,6 +105,26 @@ private slots:
         if (accion == Accion::Error) QVERIFY(TextoError(orden.error).contains("Pulsaria2 --help"));
     }
 
+    // --con-voz: the course's own voice from the first second (the second menu entry starts with it).
+    void conVoz_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<bool>("voz");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("with the voice") << QStringList{"--con-voz", "--carpeta", "x"} << true << "";
+        QTest::newRow("without it") << QStringList{"--carpeta", "x"} << false << "";
+        QTest::newRow("with a value") << QStringList{"--con-voz=si"} << false << "la opción «--con-voz» no lleva ningún valor";
+    }
+    void conVoz() {
+        QFETCH(QStringList, argumentos);
+        QFETCH(bool, voz);
+        QFETCH(QString, error);
+        const LineaOrdenes orden = LeerLineaOrdenes(argumentos);
+        QCOMPARE(orden.accion, error.isEmpty() ? LineaOrdenes::Accion::Empezar : LineaOrdenes::Accion::Error);
+        QCOMPARE(orden.conVoz, voz);
+        QVERIFY2(orden.error.contains(error), qPrintable(orden.error));
+        QVERIFY(TextoAyuda(QString(), QString()).contains("\n  --con-voz "));
+    }
+
     // --help names the folder in use and where the sounds come from.
     void ayudaNombraLasCarpetas() {
         const QString ayuda = TextoAyuda(QStringLiteral("/var/lib/pulsaria2"), QStringLiteral("/usr/share/s"));

@@ -1,8 +1,13 @@
+#include "platform/VozPropia.h"
 #include "sound/VozRecordada.h"
 #include "sound/frmSonidos.h"
 #include "tests/support/BancoPrincipal.h"
 #include "tests/support/Teclado.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -14,7 +19,7 @@ namespace {
 const QString kModelo = QStringLiteral("asdfgf sala, dedo ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj aa");
 
 // What a student does in the main window, with what the voice says then.
-enum class Paso { InicioDeLinea, Error, ErrorEnBlanco, Resto, LineaCompleta, Pregunta, Veredicto };
+enum class Paso { InicioDeLinea, Error, ErrorEnBlanco, Resto, RestoAlFinal, LineaCompleta, OtraLinea, Pregunta, Veredicto };
 }  // namespace
 Q_DECLARE_METATYPE(Paso)
 
@@ -28,12 +33,15 @@ private slots:
     void dicho_data() {
         QTest::addColumn<Paso>("paso");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("a line starts: words said, drills spelled")
-            << Paso::InicioDeLinea << "a s d f g f, espacio, sala, coma, dedo, espacio, eñe l k j h j";
-        QTest::newRow("an error: the letter expected") << Paso::Error << "esperaba d";
-        QTest::newRow("an error on a blank") << Paso::ErrorEnBlanco << "esperaba espacio";
-        QTest::newRow("F5: the rest from the caret") << Paso::Resto << "f g f, espacio, sala, coma, dedo";
-        QTest::newRow("a complete line waits for Enter") << Paso::LineaCompleta << "esperaba Intro";
+        QTest::newRow("a line starts: a drill spelled whole")
+            << Paso::InicioDeLinea << "a s d f g f, espacio, s a l a, coma, espacio, d e d o, espacio, eñe l k j h j";
+        QTest::newRow("an error: the letter expected") << Paso::Error << "tocaba d";
+        QTest::newRow("an error on a blank") << Paso::ErrorEnBlanco << "tocaba espacio";
+        QTest::newRow("F5: the rest from the caret") << Paso::Resto << "f g f, espacio, s a l a, coma, espacio, d e d o";
+        QTest::newRow("F5 after the whole line: Enter") << Paso::RestoAlFinal << "Enter";
+        QTest::newRow("a complete line waits for Enter") << Paso::LineaCompleta << "tocaba Enter";
+        QTest::newRow("Enter taken: the next copy of the line is said")
+            << Paso::OtraLinea << "a s d f g f, espacio, s a l a, coma, espacio, d e d o, espacio, eñe l k j h j";
         QTest::newRow("a question box") << Paso::Pregunta << "¿Quieres empezar de nuevo? Tiempo interrumpido.";
         QTest::newRow("the examiner's verdict") << Paso::Veredicto << "¡Ejercicio superado! Nivel: 1";
     }
@@ -62,9 +70,18 @@ private slots:
                 QCOMPARE(b.principal.txtTexto->toPlainText(), caja);
                 break;
             }
+            case Paso::RestoAlFinal:
+                Escribir(b.caja(), kModelo);
+                Pulsar(b.caja(), Qt::Key_F5);
+                break;
             case Paso::LineaCompleta:
                 Escribir(b.caja(), kModelo + QStringLiteral("x"));
                 QCOMPARE(b.sesion.pulsaciones, 55);
+                break;
+            case Paso::OtraLinea:
+                Escribir(b.caja(), kModelo + QStringLiteral("\r"));
+                QCOMPARE(b.sesion.pulsaciones, 0);
+                QCOMPARE(b.sesion.pulsaenter, 1);
                 break;
             case Paso::Pregunta:
                 Escribir(b.caja(), QStringLiteral("as"));
@@ -142,6 +159,57 @@ private slots:
         QVERIFY(b.sesion.Voz());
         QCOMPARE(b.escritorio.dicho, QStringList{"Voz activada"});
         QCOMPARE(b.sesion.pulsatotal, 0);  // none of it typed
+    }
+
+    // The words the course says for itself: a screen reader's, never a password.
+    void palabrasPropias() {
+        QWidget ventana;
+        ventana.setWindowTitle(QStringLiteral("Nuevo alumno"));
+        auto* clave = new QLineEdit(&ventana);
+        clave->setAccessibleName(QStringLiteral("Contraseña:"));
+        clave->setEchoMode(QLineEdit::Password);
+        clave->setMaxLength(8);
+        clave->setText(QStringLiteral("wzqxv"));
+        QCOMPARE(VozPropia::Control(clave), QStringLiteral("Contraseña, contraseña, 8 caracteres como máximo"));
+        auto* nombre = new QLineEdit(QStringLiteral("Sol"), &ventana);
+        nombre->setAccessibleName(QStringLiteral("Nombre:"));
+        QCOMPARE(VozPropia::Control(nombre), QStringLiteral("Nombre, cuadro de texto, Sol"));
+        auto* casilla = new QCheckBox(QStringLiteral("Con &voz"), &ventana);
+        casilla->setChecked(true);
+        QCOMPARE(VozPropia::Control(casilla), QStringLiteral("Con voz, casilla, marcada"));
+        QCOMPARE(VozPropia::Ventana(&ventana), QStringLiteral("Nuevo alumno"));
+
+        QMenu menu, tamano(QStringLiteral("Tamaño"));
+        QCOMPARE(VozPropia::Entrada(menu.addMenu(&tamano)), QStringLiteral("Tamaño, submenú"));
+        QCOMPARE(VozPropia::Entrada(menu.addAction(QStringLiteral("Acerca de..."))), QStringLiteral("Acerca de"));
+        QAction* voz = menu.addAction(QStringLiteral("Con voz"));
+        voz->setCheckable(true);
+        QCOMPARE(VozPropia::Entrada(voz), QStringLiteral("Con voz, sin marcar"));
+    }
+
+    // Control+Alt+V turns the voice on and off from the typing box itself:
+    // never a keystroke, nothing typed. With the voice off the course says
+    // nothing of its controls.
+    void teclaDeLaVoz() {
+        BancoPrincipal b;
+        VozPropia propia(b.escritorio, b.sesion);
+        b.Empezar(kModelo);
+        b.principal.show();
+        b.caja()->setFocus();
+        QTest::keyClick(b.caja(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(b.sesion.Voz());
+        QCOMPARE(b.escritorio.dicho.value(0), QStringLiteral("Voz activada"));
+        QCOMPARE(b.sesion.pulsatotal, 0);
+        QCOMPARE(b.principal.txtTexto->toPlainText(), QString());
+        QTest::keyClick(b.caja(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!b.sesion.Voz());
+        QVERIFY(b.escritorio.dicho.contains(QStringLiteral("Voz desactivada")));
+        const int antes = b.escritorio.dicho.size();
+        b.principal.cmdAviso->show();
+        b.principal.cmdAviso->setFocus();
+        b.caja()->setFocus();
+        QTest::qWait(200);
+        QCOMPARE(b.escritorio.dicho.size(), antes);
     }
 
     // The choice outlives the run: the next start finds it as it was left.

@@ -24,6 +24,7 @@ usr=$destino/usr
 # What the installation holds.
 for f in bin/Pulsaria2 bin/PulsariaWeb \
          share/applications/es.pulsaria.Pulsaria2.desktop share/applications/es.pulsaria.PulsariaWeb.desktop \
+         share/applications/es.pulsaria.Pulsaria2ConVoz.desktop \
          share/icons/hicolor/scalable/apps/es.pulsaria.Pulsaria2.svg share/metainfo/es.pulsaria.Pulsaria2.metainfo.xml \
          share/doc/pulsaria2/copyright share/doc/pulsaria2/changelog.gz share/man/man1/Pulsaria2.1.gz; do
   [ -f "$usr/$f" ] || fallo "falta $f"
@@ -33,6 +34,10 @@ sonidos=$usr/share/pulsaria2/sonidos
 desktop-file-validate "$usr"/share/applications/*.desktop
 appstreamcli validate --no-net "$usr/share/metainfo/es.pulsaria.Pulsaria2.metainfo.xml" >/dev/null
 grep -q '^Categories=Education;' "$usr/share/applications/es.pulsaria.Pulsaria2.desktop" || fallo "categoría"
+# The entry "con voz" starts the same program with the voice on.
+grep -qx 'Name=Pulsaria 2.0 con voz' "$usr/share/applications/es.pulsaria.Pulsaria2ConVoz.desktop" || fallo "entrada con voz"
+grep -qx 'Exec=Pulsaria2 --con-voz' "$usr/share/applications/es.pulsaria.Pulsaria2ConVoz.desktop" || fallo "--con-voz"
+"$usr/bin/Pulsaria2" --help | grep -q -- '--con-voz' || fallo "--help no nombra --con-voz"
 
 # The command line, without a display.
 unset PULSARIA2_CARPETA DISPLAY

@@ -1,5 +1,7 @@
 #include "session/Locucion.h"
 
+#include "content/Contenido.h"
+
 #include <QTest>
 
 // How a model line, an error and the other announcements are put into words.
@@ -53,8 +55,8 @@ private slots:
         QTest::newRow("words run on") << "sala hada falda" << "sala hada falda";
         QTest::newRow("drill spelled, blanks named")
             << "asdfgf ñlkjhj" << "a s d f g f, espacio, eñe l k j h j";
-        QTest::newRow("blank between a word and a drill")
-            << "sala fjf" << "sala, espacio, f j f";
+        QTest::newRow("blank between a word and a group that is none")
+            << "sala mesa fjf" << "sala mesa, espacio, f j f";
         QTest::newRow("signs named, the gap after a comma unsaid")
             << "Hola, mundo." << "Hola, coma, mundo, punto";
         QTest::newRow("opening signs, the blank before a sign named")
@@ -65,7 +67,21 @@ private slots:
         QTest::newRow("blank at the start and the end") << " sal " << "espacio, sal, espacio";
         QTest::newRow("numbers as numbers") << "año 1997" << "año 1997";
         QTest::newRow("accented letter spelled") << "áéí" << "a con tilde e con tilde i con tilde";
-        QTest::newRow("end of line") << "\n" << "Intro";
+        QTest::newRow("capital accented letter: the mark last") << "ÁÜ" << "a mayúscula con tilde u mayúscula con diéresis";
+        QTest::newRow("end of line: Enter, as the screen and the help say") << "\n" << "Enter";
+        QTest::newRow("~ is no tilde") << "~" << "virgulilla";
+        // Drills are spelled whole, their pronounceable groups too.
+        QTest::newRow("drill: aña spelled") << "fjf dkd sls aña"
+                                            << "f j f, espacio, d k d, espacio, s l s, espacio, a eñe a";
+        QTest::newRow("drill: juj ded lol spelled") << "frf juj ded kik sws lol"
+            << "f r f, espacio, j u j, espacio, d e d, espacio, k i k, espacio, s uve doble s, espacio, l o l";
+        QTest::newRow("drill: figures one by one") << "a23454 ñ98767"
+                                                   << "a, 2 3 4 5 4, espacio, eñe, 9 8 7 6 7";
+        QTest::newRow("F5's rest of a drill is judged by its whole line")
+            << "ñañ hgh fjf dkd sls aña" << "eñe a eñe, espacio, h g h, espacio, f j f, espacio, d k d, espacio, s l s, espacio, a eñe a";
+        QTest::newRow("F5's last group of a drill") << "aña" << "a eñe a";
+        QTest::newRow("word list with a loan word") << "kiosco koala kayak taxi" << "kiosco koala, espacio, k a i griega a k, espacio, taxi";
+        QTest::newRow("capitals drill of real words") << "Ama Ese Iba" << "Ama Ese Iba";
     }
     void linea() {
         QFETCH(QString, linea);
@@ -76,12 +92,14 @@ private slots:
     void esperaba_data() {
         QTest::addColumn<QChar>("caracter");
         QTest::addColumn<QString>("dicho");
-        QTest::newRow("letter") << QChar(u'e') << "esperaba e";
-        QTest::newRow("capital") << QChar(u'E') << "esperaba e mayúscula";
-        QTest::newRow("blank") << QChar(u' ') << "esperaba espacio";
-        QTest::newRow("comma") << QChar(u',') << "esperaba coma";
-        QTest::newRow("Enter") << QChar(u'\r') << "esperaba Intro";
-        QTest::newRow("ñ") << QChar(u'ñ') << "esperaba eñe";
+        QTest::newRow("letter") << QChar(u'e') << "tocaba e";
+        QTest::newRow("capital") << QChar(u'E') << "tocaba e mayúscula";
+        QTest::newRow("capital with its accent") << QChar(u'Á') << "tocaba a mayúscula con tilde";
+        QTest::newRow("blank") << QChar(u' ') << "tocaba espacio";
+        QTest::newRow("comma") << QChar(u',') << "tocaba coma";
+        QTest::newRow("Enter") << QChar(u'\r') << "tocaba Enter";
+        QTest::newRow("ñ") << QChar(u'ñ') << "tocaba eñe";
+        QTest::newRow("~") << QChar(u'~') << "tocaba virgulilla";
     }
     void esperaba() {
         QFETCH(QChar, caracter);
@@ -95,6 +113,37 @@ private slots:
         QCOMPARE(locucion::Decible(Anuncios::Clase::Mensaje, QStringLiteral("fjf")), QStringLiteral("fjf"));
         QCOMPARE(locucion::Decible(Anuncios::Clase::Aviso, QStringLiteral("asdf, ñlk")),
                  QStringLiteral("asdf, ñlk"));
+    }
+
+    // The verdict shows the line that was typed: it is said as the line was.
+    void veredictoConLinea() {
+        const QString linea = QStringLiteral("fjf dkd sls aña ghg jfj kdk lsl ñañ hgh fjf dkd sls aña");
+        const QString dicho = locucion::Decible(
+            Anuncios::Clase::Veredicto,
+            QStringLiteral("¡Ejercicio superado! Sol Mar. 1. 2. %1. Pulsaciones por minuto: 120.").arg(linea));
+        QCOMPARE(dicho, QStringLiteral("¡Ejercicio superado! Sol Mar. 1. 2. %1. Pulsaciones por minuto: 120.")
+                            .arg(locucion::Linea(linea)));
+        QVERIFY(dicho.contains(QStringLiteral("f j f, espacio, d k d")));
+    }
+
+    // Every drill of the course is spelled whole, every word line said as words.
+    void lineasDelCurso_data() {
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<int>("ejercicio");
+        QTest::addColumn<bool>("ejercicioDeLetras");
+        const QList<std::pair<int, int>> ejercicios = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1},
+                                                       {4, 2}, {4, 3}, {9, 1}, {13, 1}, {25, 1}, {27, 1}, {27, 2}, {30, 2}};
+        for (int nivel = 1; nivel <= 30; ++nivel)
+            for (int ejercicio = 1; ejercicio <= 3; ++ejercicio)
+                QTest::addRow("%02d-%d", nivel, ejercicio)
+                    << nivel << ejercicio << ejercicios.contains({nivel, ejercicio});
+    }
+    void lineasDelCurso() {
+        QFETCH(int, nivel);
+        QFETCH(int, ejercicio);
+        QFETCH(bool, ejercicioDeLetras);
+        const QString linea = Contenido::LineaModelo(nivel, ejercicio);
+        QCOMPARE(locucion::EsEjercicio(linea), ejercicioDeLetras);
     }
 };
 

@@ -3,7 +3,8 @@
 # there, one output module (the generic one) whose "speech" appends each text
 # it is handed to $archivo, one line each (the text's own line breaks become
 # blanks when VOZ_UNA_LINEA is set), then takes $VOZ_PAUSA seconds (3 unless
-# set), as a voice would. Sets $servidor_voz (the caller stops it),
+# set), as a voice would. Its only voice speaks $VOZ_IDIOMA ("es" unless set:
+# "en" leaves the machine without a Spanish voice). Sets $servidor_voz (the caller stops it),
 # SPEECHD_ADDRESS and XDG_RUNTIME_DIR.
 command -v speech-dispatcher >/dev/null || { echo "falta speech-dispatcher (scripts/setup lo instala)" >&2; exit 1; }
 mkdir -p "$temporal/conf/modules" "$temporal/run" "$temporal/registro"
@@ -13,15 +14,15 @@ archivo="$temporal/dicho.txt"
 cat >"$temporal/conf/speechd.conf" <<FIN
 AddModule "archivo" "sd_generic" "archivo.conf"
 DefaultModule archivo
-DefaultLanguage "es"
+DefaultLanguage "${VOZ_IDIOMA:-es}"
 # The module opens an audio output at start even though it plays nothing;
 # libao falls back to its null output on a machine without sound.
 AudioOutputMethod "libao"
 FIN
 cat >"$temporal/conf/modules/archivo.conf" <<FIN
 GenericExecuteSynth "printf %s '\$DATA' ${VOZ_UNA_LINEA:+| tr '[:cntrl:]' ' '} >> '$archivo'; echo >> '$archivo'; sleep ${VOZ_PAUSA:-3}"
-GenericLanguage "es" "es" "utf-8"
-AddVoice "es" "MALE1" "es"
+GenericLanguage "${VOZ_IDIOMA:-es}" "${VOZ_IDIOMA:-es}" "utf-8"
+AddVoice "${VOZ_IDIOMA:-es}" "MALE1" "${VOZ_IDIOMA:-es}"
 FIN
 
 zocalo="$temporal/run/speechd.sock"

@@ -45,6 +45,8 @@ private slots:
     }
 
     void lineaErrorVeredicto() {
+        if (qEnvironmentVariable("VOZ_IDIOMA", QStringLiteral("es")) != QLatin1String("es"))
+            QSKIP("the service has no Spanish voice here");
         EscritorioQt escritorio(carpeta_.path());
         Sesion s(escritorio, carpeta_.path());
 
@@ -70,7 +72,7 @@ private slots:
         // service gets it long before the line's three seconds are over.
         const qint64 error = [&] {
             s.anuncios.Decir(Anuncios::Clase::Error, locucion::Esperaba(u'e'));
-            return Esperar(QStringLiteral("esperaba e"));
+            return Esperar(QStringLiteral("tocaba e"));
         }();
         QVERIFY2(error >= 0 && error < 2'500, qPrintable(QString::number(error)));
 
@@ -103,6 +105,34 @@ private slots:
         s.ElegirVoz(true);
         QTRY_VERIFY_WITH_TIMEOUT(Dicho().size() > antes, 60000);
         QCOMPARE(Dicho().mid(antes), QStringList{QStringLiteral("Voz activada")});
+    }
+
+    // A machine without a Spanish voice: turning the voice on says so once,
+    // in a message that ends with what to do.
+    void sinVozEspanola() {
+        if (qEnvironmentVariable("VOZ_IDIOMA", QStringLiteral("es")) == QLatin1String("es"))
+            QSKIP("the service has a Spanish voice here");
+        EscritorioQt escritorio(carpeta_.path());
+        Sesion s(escritorio, carpeta_.path());
+        QStringList vistos;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                vistos << caja->text();
+                caja->accept();
+            }
+        });
+        vigia.start(50);
+        s.ElegirVoz(true);
+        QTRY_COMPARE_WITH_TIMEOUT(vistos.size(), 1, 60000);
+        QCOMPARE(vistos.first(), EscritorioQt::kSinVozEspanola);
+        QVERIFY(vistos.first().endsWith(QStringLiteral("Avisa a tu profesor o profesora.")));
+        // Once: more speech brings no second message.
+        s.anuncios.Decir(Anuncios::Clase::Error, locucion::Esperaba(u'a'));
+        s.ElegirVoz(false);
+        s.ElegirVoz(true);
+        QTest::qWait(1500);
+        QCOMPARE(vistos.size(), 1);
     }
 };
 
