@@ -212,13 +212,13 @@ int main(int argc, char* argv[]) {
         escritorio.Pitido();
         escritorio.Mensaje(nullptr, Escritorio::Icono::Error, QStringLiteral("Lista de alumnos"),
                            (perdidos == 1 ? QStringLiteral("El progreso de un alumno no se ha podido guardar en la "
-                                                           "lista de alumnos ni apartar en el archivo \"%1\"")
+                                                           "lista de alumnos ni guardar de momento en el archivo «%1»")
                                                 .arg(ruta)
                                           : QStringLiteral("El progreso de %1 alumnos no se ha podido guardar en la "
-                                                           "lista de alumnos ni apartar en el archivo \"%2\"")
+                                                           "lista de alumnos ni guardar de momento en el archivo «%2»")
                                                 .arg(perdidos)
                                                 .arg(ruta)) +
-                               QStringLiteral(", y se pierde al cerrar el programa."));
+                               QStringLiteral(", y se pierde al cerrar el programa. Avisa a tu profesor o profesora."));
     }
     return salida;
 }

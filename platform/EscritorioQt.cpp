@@ -26,7 +26,7 @@
 bool MayusculasX11();
 
 const QString EscritorioQt::kSinVozEspanola = QStringLiteral(
-    "Este ordenador no tiene ninguna voz en español instalada, así que el curso no puede leerte nada en voz "
+    "Este equipo no tiene ninguna voz en español instalada, así que el curso no puede leerte nada en voz "
     "alta. Avisa a tu profesor o profesora.");  // MayusculasX11.cpp: kept apart from Qt because of X11's macros
 
 // The Wayland keyboard is listened to from the start, so Caps Lock switched on
