@@ -120,6 +120,7 @@ bool frmPruebas::Mecanografo() const { return ctx_.sesion.CursoCompletado(); }
 
 void frmPruebas::crearControles() {
     setWindowTitle(QStringLiteral("Curso de Mecanografía Pulsaria 2.0 (pruebas de velocidad)"));
+    accesible::ComoMarco(this);  // named, then its line: not every label read as it opens
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(Tw(11910), Tw(8520));
@@ -226,7 +227,7 @@ void frmPruebas::crearLineas() {
         Fondo(linea, kAmarilloClaro, Qt::black);
         linea->setFont(fuente);
         linea->setFrameShape(QFrame::Box);
-        linea->setToolTip(kAyudaLineas);
+        accesible::AyudaDelRaton(linea, kAyudaLineas);  // a mouse instruction: not read after each line
         lblLinea[L] = linea;
         auto* caja = new QLineEdit(this);
         caja->setGeometry(RectTw(kLineaX, y + 330, 9235, 345));
@@ -234,7 +235,7 @@ void frmPruebas::crearLineas() {
         caja->setFrame(false);
         caja->setTextMargins(2, 0, 0, 0);
         caja->setDragEnabled(false);
-        caja->setToolTip(kAyudaLineas);
+        accesible::AyudaDelRaton(caja, kAyudaLineas);
         caja->setAccessibleName(QStringLiteral("Escribe aquí la línea %1").arg(L));
         Fondo(caja, kOliva, Qt::white);
         txtComposicion[L] = caja;
@@ -246,6 +247,8 @@ void frmPruebas::crearLineas() {
 void frmPruebas::crearMenus() {
     mnuEmergenteP = new QMenu(this);
     mnuAceptar = mnuEmergenteP->addAction(QStringLiteral("OPCIONES"));
+    mnuEmergenteP->setAccessibleName(QStringLiteral("Opciones"));  // said as it opens
+    accesible::TituloDeMenu(mnuEmergenteP, mnuAceptar);
     mnuSeparacion1 = mnuEmergenteP->addSeparator();
     // The main window's own "Tamaño": one choice of size for the whole course.
     if (QMenu* tamano = ctx_.ventanas ? ctx_.ventanas->MenuTamano() : nullptr) {
@@ -834,6 +837,7 @@ void frmPruebas::closeEvent(QCloseEvent* evento) {
     p.BloqueoTexto = true;
     p.nivel = p.ejercicio = 1;
     p.Textos();
+    p.anuncios.Decir(Anuncios::Clase::Cambio, QStringLiteral("Pruebas de velocidad cerradas."));
 
     cerrando_ = true;
     QDialog::closeEvent(evento);
