@@ -161,10 +161,13 @@ def teclas(*nombres):
 
 def escribir(texto, pausa=0.04):
     """Types one character at a time, each noted as a key; a whole line
-    (no pause asked) in one go, noted as one."""
+    (no pause asked) in one go, noted as one, at a fast typist's pace (about
+    nine keys a second): much faster, Orca's echo of the keys falls behind and
+    it drops the notices that come meanwhile, as it does in any flood of
+    events."""
     if not pausa:
         anotar("tecla", texto)
-        xdotool("type", "--delay", "20", "--", texto)
+        xdotool("type", "--delay", "110", "--", texto)
         return
     for c in texto:
         anotar("tecla", c)
@@ -378,6 +381,14 @@ try:
     esperar_dicho(lambda d: "Requisitos" in d, marcas["requisitos"], 30, "la ventana de requisitos")
     esperar_silencio(3)
     marcas["fin"] = ahora()
+
+    # The test itself: its window is named and its first line said, once.
+    paso("prueba de velocidad")
+    teclas("Return")
+    esperar_ventana(r"\(pruebas de velocidad\)$")
+    esperar_dicho(lambda d: d.startswith("notificación"), marcas["fin"], 30, "la primera línea de la prueba", True)
+    esperar_silencio(3)
+    marcas["fin_prueba"] = ahora()
 finally:
     if pulsaria:
         pulsaria.kill()
@@ -412,7 +423,7 @@ if not any("Ana Gil" in d for d in entre("flechas", "clave")) or \
 ESPACIO = "espacio"
 if not any(deletreada(d) for d in entre("entrada", "linea1")):
     fallo(f"la línea no se deletrea: {entre('entrada', 'linea1')}")
-for linea, desde, hasta, firme in ((es_linea, "entrada", "linea1", True), (es_linea2, "cierre", "tamano", False)):
+for linea, desde, hasta, firme in ((es_linea, "entrada", "linea1", True), (es_linea2, "cierre", "tamano", True)):
     veces = [d for d in entre(desde, hasta) if linea(d)]
     if len(veces) != 1:
         (fallo if firme else pendiente)(f"la línea se dice {len(veces)} veces: {veces}")
@@ -446,9 +457,23 @@ for a, b in (("alta1", "alta2"), ("alta2", "flechas")):
     if len(veces) != 1:
         fallo(f"el mensaje del instructor se dice {len(veces)} veces: {veces}")
 
+# No drill said out of place: not as help opens, nor as the exercise is
+# cancelled, the list opens or the speed tests do.
+fuera = [d for d in entre("tamano", "fin_prueba") if "asdfgf" in d or "fjf dkd" in d or "a s d f g f" in d or
+         "f j f, espacio" in d]
+if fuera:
+    fallo(f"se dice un ejercicio fuera de su sitio: {fuera}")
+# The speed-test window: named, then its first line; its labels are not read
+# as one jumble, nor the mouse's tool tip after the line.
+prueba = entre("fin", "fin_prueba")
+if any("BOTÓN DERECHO" in d for d in prueba):
+    fallo(f"se lee la ayuda del ratón en la prueba: {prueba}")
+if any("Cuando termines una prueba" in d for d in prueba):
+    fallo(f"la ventana de la prueba se lee entera al abrirse: {prueba}")
+
 # The help topic's first sentence.
 if not any("Para superar un ejercicio tienes que terminar las 9 líneas" in d for d in entre("ayuda", "fin_ayuda")):
-    pendiente(f"no se lee el tema de ayuda: {entre('ayuda', 'fin_ayuda')}")
+    fallo(f"no se lee el tema de ayuda: {entre('ayuda', 'fin_ayuda')}")
 
 # The requirements: each figure with its caption.
 requisitos = " / ".join(entre("requisitos", "fin"))
@@ -465,8 +490,22 @@ def segundos(frase):
 
 antes_linea = entre("entrada", "linea1")
 habla = sum(segundos(d) for d in antes_linea if d.strip())
-print(f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s en {len(antes_linea)} frases")
-anotar("paso", f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s")
+# What is heard: Orca sends one thing in several sentences at once (each
+# after the first begins with a blank), and the
+# next thing it sends cuts the one being said (a window's name cut by the
+# announcement that follows it).
+tandas = []  # [moment sent, seconds of speech]
+for t, d in dichos:
+    if not marcas.get("entrada", 1e9) <= t <= marcas.get("linea1", 1e9) or not d.strip():
+        continue
+    if tandas and d.startswith(" "):  # the next sentence of the same thing
+        tandas[-1][1] += segundos(d)
+    else:
+        tandas.append([t, segundos(d)])
+oida = sum(min(s, tandas[i + 1][0] - t) if i + 1 < len(tandas) else s for i, (t, s) in enumerate(tandas))
+print(f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s en {len(antes_linea)} frases "
+      f"({oida:.1f} s oídos: lo que una frase nueva corta no se oye)")
+anotar("paso", f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s ({oida:.1f} s oídos)")
 
 transcripcion = os.environ.get("PULSARIA_ORCA_TRANSCRIPCION")
 if transcripcion:

@@ -253,36 +253,24 @@ private slots:
     }
 
     // Logging in says once who starts, where and the limits, with the line as
-    // the voice says it; a student sent to the speed tests gets nothing here.
-    void anuncioDeEntrada_data() {
-        QTest::addColumn<int>("prueba");
-        QTest::newRow("curso") << 0;
-        QTest::newRow("pruebas de velocidad") << 3;
-    }
+    // the voice says it: one announcement, the line not said before it.
     void anuncioDeEntrada() {
-        QFETCH(int, prueba);
         BancoSesion b;
         Sesion& s = b.sesion;
         b.Elegir(QStringLiteral("Ana"));
         s.HabilitarCaja(true);
         s.nivel = 2;
         s.ejercicio = 3;
-        s.pruebavel = prueba;
+        s.pruebavel = 0;
         s.nombreyape = QStringLiteral("Ana Ruiz");
         QSignalSpy dicho(&s.anuncios, &Anuncios::dicho);
         s.EmpezarEntrada();
         s.Textos();
         QCOMPARE(dicho.size(), 0);  // the line waits for the entry
-        if (prueba == 0) {
-            s.mensajes.Cargar();  // the limits, shown in the notice
-            s.mensajes.Descargar();
-        }
+        s.mensajes.Cargar();  // the limits, shown in the notice
+        s.mensajes.Descargar();
         s.AnunciarEntrada();
         s.AnunciarEntrada();  // said once
-        if (prueba != 0) {
-            QCOMPARE(dicho.size(), 0);
-            return;
-        }
         QCOMPARE(dicho.size(), 1);
         QCOMPARE(dicho[0][0].value<Anuncios::Clase>(), Anuncios::Clase::Entrada);
         const QString texto = dicho[0][1].toString();
