@@ -357,8 +357,13 @@ void Filtro(QAccessibleEvent* evento) {
     // The time bar moves every second while the student types: its value is
     // there to be read, not announced at each step.
     if (tipo == QAccessible::ValueChanged && qobject_cast<QProgressBar*>(objeto)) return;
+    // A held box tells nothing of the writing, its caret included: twenty
+    // moves a second while the instructor writes flood a screen reader's
+    // queue, and Orca then drops the notices that come meanwhile.
+    if (objeto && Retenidas().contains(objeto) &&
+        (EsTexto(tipo) || tipo == QAccessible::TextCaretMoved || tipo == QAccessible::TextSelectionChanged))
+        return;
     if (objeto && EsTexto(tipo)) {
-        if (Retenidas().contains(objeto)) return;
         auto* linea = qobject_cast<QLineEdit*>(objeto);
         if (linea && linea->echoMode() != QLineEdit::Normal) {
             // Only how many characters came or went: each is the mask.

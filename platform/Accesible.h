@@ -42,8 +42,8 @@ QString TextoLeido(const QLabel* valor);
 // says what it does.
 void NombrarBotones(QWidget* ventana);
 
-// While a box is held, its text changes are not told to assistive
-// technology: what is written into it (the instructor's message, the next
+// While a box is held, its text changes (and caret moves) are not told to
+// assistive technology: what is written into it (the instructor's message, the next
 // line) is announced whole when written (Pregonar), and a screen reader told
 // of the change as well would read it twice, or read it half-written. The
 // box's text can be read at any moment.
