@@ -390,6 +390,9 @@ try:
     esperar_silencio(3)
     marcas["fin_prueba"] = ahora()
 finally:
+    if orca.poll() is not None:
+        fallo(f"Orca terminó a mitad del recorrido (código {orca.returncode}): "
+              "otro «orca --replace» del mismo usuario lo mata")
     if pulsaria:
         pulsaria.kill()
         pulsaria.wait()
