@@ -379,7 +379,22 @@ void frmPruebas::ColocarPrueba() {
     }
     frmRequisitos requisitos(ctx_, *this);
     ctx_.escritorio.EjecutarModal(requisitos);
-    Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
+    // Before the window itself opens, the line waits for it: said in a window
+    // not yet in use, a screen reader drops it.
+    if (isActiveWindow())
+        Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
+    else
+        lineaAlActivar_ = true;
+}
+
+void frmPruebas::changeEvent(QEvent* evento) {
+    QDialog::changeEvent(evento);
+    if (evento->type() != QEvent::ActivationChange || !isActiveWindow() || !lineaAlActivar_) return;
+    lineaAlActivar_ = false;
+    // After the screen reader has named the window and its box.
+    QTimer::singleShot(150, this, [this] {
+        if (isVisible()) Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
+    });
 }
 
 void frmPruebas::ColocarTexto(const QString& texto, const QString& tema) {

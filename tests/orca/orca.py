@@ -161,13 +161,13 @@ def teclas(*nombres):
 
 def escribir(texto, pausa=0.04):
     """Types one character at a time, each noted as a key; a whole line
-    (no pause asked) in one go, noted as one, at a fast typist's pace (about
-    nine keys a second): much faster, Orca's echo of the keys falls behind and
-    it drops the notices that come meanwhile, as it does in any flood of
-    events."""
+    (no pause asked) in one go, noted as one, at a typist's pace (five keys a
+    second): much faster, on a busy machine, Orca's echo of the keys falls
+    behind and it drops the notices that come meanwhile, as it does in any
+    flood of events."""
     if not pausa:
         anotar("tecla", texto)
-        xdotool("type", "--delay", "110", "--", texto)
+        xdotool("type", "--delay", "200", "--", texto)
         return
     for c in texto:
         anotar("tecla", c)
