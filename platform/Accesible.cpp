@@ -74,7 +74,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty()) return QAccessibleWidget::text(t);
         const auto* rotulo = qobject_cast<const QLabel*>(widget()->property(kRotulo).value<QObject*>());
-        const QString valor = TextoLeido(static_cast<const QLabel*>(widget()));
+        const QString valor = TextoLeido(static_cast<const QLabel*>(widget())).trimmed();
         if (!rotulo) return valor;
         QString nombre = rotulo->text().trimmed();
         if (!nombre.endsWith(QLatin1Char(':'))) nombre += QLatin1Char(':');
