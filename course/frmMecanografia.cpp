@@ -149,11 +149,13 @@ void frmMecanografia::conectar() {
     });
     // What the instructor wrote reaches the box's listeners before it is said.
     // A message box is an alert a screen reader reads by itself when it opens.
+    // Every announcement is presented here, in the window in use (the list's
+    // chosen student in the list, the verdict in the examiner).
     connect(&s_.anuncios, &Anuncios::dicho, this, [this, finEscritura](Anuncios::Clase clase, const QString& texto) {
-        if (clase == Anuncios::Clase::Aviso || clase == Anuncios::Clase::Eleccion) return;  // said where they happen
+        if (clase == Anuncios::Clase::Aviso) return;  // said where they happen
         finEscritura->stop();
         accesible::Soltar(txtTexto);
-        accesible::Pregonar(pregonero_, locucion::Decible(clase, texto));
+        accesible::Anunciar(this, locucion::Decible(clase, texto));
     });
     connect(&s_, &Sesion::avisoCambiado, this, [this](const QString& texto) {
         if (texto.isEmpty()) {
@@ -587,6 +589,7 @@ void frmMecanografia::ElegirTamano(int porcentaje) {
     }
     escala::Recordar(porcentaje);
     for (QAction* a : mnuTamano->actions()) a->setChecked(a->data().toInt() == porcentaje);
+    s_.anuncios.Decir(Anuncios::Clase::Cambio, QStringLiteral("Tamaño %1 %").arg(porcentaje));
 }
 
 // The window at the run's factor: that size at least, larger when maximized

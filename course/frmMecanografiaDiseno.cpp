@@ -202,6 +202,8 @@ void frmMecanografia::crearControles() {
 void frmMecanografia::crearMenus() {
     mnuEmergente = new QMenu(this);
     mnuAceptar = mnuEmergente->addAction(QStringLiteral("OPCIONES"));
+    mnuEmergente->setAccessibleName(QStringLiteral("Opciones"));  // said as it opens
+    accesible::TituloDeMenu(mnuEmergente, mnuAceptar);
     mnuSeparacion1 = mnuEmergente->addSeparator();
     // The window size first, so that the course's own entries keep their
     // places counted from the end ("Salir", "Acerca de...", ...).

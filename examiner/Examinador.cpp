@@ -4,6 +4,7 @@
 #include "examiner/CaraDibujada.h"
 #include "help/AyudaContextual.h"
 #include "help/TemasAyuda.h"
+#include "platform/Accesible.h"
 #include "platform/Escala.h"
 #include "platform/Contexto.h"
 #include "platform/Escritorio.h"
@@ -24,6 +25,7 @@ const QColor kAzulSuperado(0, 0, 192);
 Examinador::Examinador(Contexto& contexto, QWidget* padre, QWidget* conReloj)
     : QDialog(padre), ctx_(contexto), conReloj_(conReloj) {
     setWindowTitle(QStringLiteral("Examinador"));
+    accesible::ComoMarco(this);  // its figures are said by the verdict, not read label by label
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Tw(7500), Tw(6600));
     setAutoFillBackground(true);
@@ -85,8 +87,9 @@ QLabel* Examinador::Insignia(const QString& texto) {
 
 QLabel* Examinador::Fila(int& y, const QString& rotulo, int ancho) {
     const QFont normal = FuenteSans(9);
-    if (!rotulo.isEmpty()) Rotulo(this, rotulo, RectTw(150, y, ancho, 300), normal);
+    QLabel* titulo = rotulo.isEmpty() ? nullptr : Rotulo(this, rotulo, RectTw(150, y, ancho, 300), normal);
     QLabel* valor = Rotulo(this, QString(), RectTw(150 + ancho, y, 7200 - ancho - 150, 300), normal);
+    if (titulo) accesible::Cifra(valor, titulo);  // read together: "Pulsaciones: 120 pulsaciones"
     y += 330;
     return valor;
 }
@@ -123,6 +126,11 @@ void Examinador::MostrarCifras(int pulsaciones, int errores, int porcentajeMaxim
     Label7->setText(ConSigno(pulsaciones) + QStringLiteral(" pulsaciones"));
     Label16->setText(TextoFecha(ctx_.escritorio.Hoy()));
     Label8->setText(ConSigno(c_.minutos) + QStringLiteral(" min.") + ConSigno(c_.segundos) + QStringLiteral(" seg."));
+    // Read in words, not "min" and "seg".
+    accesible::Leido(Label8, QString::number(c_.minutos) +
+                                 (c_.minutos == 1 ? QStringLiteral(" minuto ") : QStringLiteral(" minutos ")) +
+                                 QString::number(c_.segundos) +
+                                 (c_.segundos == 1 ? QStringLiteral(" segundo") : QStringLiteral(" segundos")));
     Label2->setText(errores == 1 ? QStringLiteral("1 error") : ConSigno(errores) + QStringLiteral(" errores"));
     shpError->resize(escala::En(this, Tw(std::min(c_.porcenError, 100) * 50)), shpError->height());
     Label3->setText(ConSigno(c_.porcenError) + QLatin1Char('%'));
@@ -178,7 +186,7 @@ bool Examinador::SuperadoEncendido() const {
 QString Examinador::TextoLeido() const {
     QString texto;
     auto leer = [&texto](const QLabel* l) {
-        const QString parte = l->text().trimmed();
+        const QString parte = accesible::TextoLeido(l).trimmed();
         if (parte.isEmpty()) return;
         if (!texto.isEmpty()) texto += QLatin1Char(' ');
         texto += parte;

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -237,6 +238,12 @@ void frmAyuda::AbrirAyuda(Contexto& contexto, int tema, QWidget* padre) {
     ayuda.sstAyuda->setCurrentIndex(2);
     ayuda.lstIndice->setCurrentRow(tema::Fila(qBound(0, tema, tema::Ultimo)));
     ayuda.SeleccionarTema(qBound(0, tema, tema::Ultimo));  // also when the row was already current
+    // The topic and its first paragraph are said as the window opens; Tab
+    // reaches the whole text.
+    if (const int t = qBound(0, tema, tema::Ultimo); t > 0) {
+        const QString dicho = TextosAyuda::EntradaTema(t) + QStringLiteral(". ") + TextosAyuda::Tema(t).value(0);
+        QTimer::singleShot(0, &ayuda, [&contexto, dicho] { contexto.sesion.anuncios.Decir(Anuncios::Clase::Ventana, dicho); });
+    }
     contexto.escritorio.EjecutarModal(ayuda);
 }
 

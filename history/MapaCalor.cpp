@@ -1,6 +1,9 @@
 #include "history/MapaCalor.h"
 
+#include "platform/Accesible.h"
+
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -45,6 +48,53 @@ MapaCalor::MapaCalor(QWidget* padre) : QWidget(padre) {
             teclas_.append({kFilas[f][i], QRectF(kSangria[f] + i, f, 0.92, 0.92), {}});
     teclas_.append({QStringLiteral("Espacio"), QRectF(4.0, 4, 6.92, 0.92), {}});
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);  // a click leaves the focus where it was
+    setAccessibleName(QStringLiteral("Errores por tecla"));
+    setAccessibleDescription(QStringLiteral("Las flechas recorren las teclas y dicen sus cifras."));
+    for (int i = 0; i < teclas_.size(); ++i)
+        if (teclas_[i].rotulo == QStringLiteral("A")) actual_ = i;  // the home row's first key
+}
+
+void MapaCalor::focusInEvent(QFocusEvent* evento) {
+    QWidget::focusInEvent(evento);
+    update();
+    DecirActual();
+}
+
+// Left and Right along a row, Up and Down to the nearest key of the row
+// above or below; Home and End to a row's ends.
+void MapaCalor::keyPressEvent(QKeyEvent* evento) {
+    const QRectF aqui = teclas_[actual_].caja;
+    int destino = -1;
+    double mejor = 1e9;
+    for (int i = 0; i < teclas_.size(); ++i) {
+        const QRectF c = teclas_[i].caja;
+        const double dx = c.center().x() - aqui.center().x();
+        const double dy = c.y() - aqui.y();
+        double distancia = 1e9;
+        switch (evento->key()) {
+        case Qt::Key_Left: if (dy == 0 && dx < 0) distancia = -dx; break;
+        case Qt::Key_Right: if (dy == 0 && dx > 0) distancia = dx; break;
+        case Qt::Key_Up: if (dy < 0 && dy > -1.5) distancia = std::abs(dx); break;
+        case Qt::Key_Down: if (dy > 0 && dy < 1.5) distancia = std::abs(dx); break;
+        case Qt::Key_Home: if (dy == 0 && dx < 0) distancia = 100 + dx; break;
+        case Qt::Key_End: if (dy == 0 && dx > 0) distancia = 100 - dx; break;
+        default: QWidget::keyPressEvent(evento); return;
+        }
+        if (distancia < mejor) {
+            mejor = distancia;
+            destino = i;
+        }
+    }
+    if (destino >= 0) {
+        actual_ = destino;
+        update();
+    }
+    DecirActual();  // at an edge the same key again
+}
+
+void MapaCalor::DecirActual() {
+    if (actual_ >= 0 && actual_ < teclas_.size()) accesible::Anunciar(this, Texto(teclas_[actual_]));
 }
 
 QString MapaCalor::RotuloDe(QChar c) {
@@ -95,8 +145,13 @@ QRectF MapaCalor::Caja(const Tecla_& t) const {
 QSize MapaCalor::sizeHint() const { return QSize(544, 200); }
 
 QString MapaCalor::TextoEn(QPointF punto) const {
-    for (const Tecla_& t : teclas_) {
-        if (!Caja(t).contains(punto)) continue;
+    for (const Tecla_& t : teclas_)
+        if (Caja(t).contains(punto)) return Texto(t);
+    return {};
+}
+
+QString MapaCalor::Texto(const Tecla_& t) const {
+    {
         const QString nombre = t.rotulo == QStringLiteral("Espacio") ? QStringLiteral("Espacio")
                                                                       : QStringLiteral("Tecla %1").arg(t.rotulo);
         if (t.cifras.Intentos == 0) return nombre + QStringLiteral(": sin pulsaciones todavía");
@@ -108,10 +163,10 @@ QString MapaCalor::TextoEn(QPointF punto) const {
             .arg(t.cifras.Intentos)
             .arg(QLocale(QLocale::Spanish).toString(porcentaje, 'f', 1));
     }
-    return {};
 }
 
 bool MapaCalor::event(QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut) update();  // the ring goes
     if (evento->type() == QEvent::ToolTip) {
         auto* ayuda = static_cast<QHelpEvent*>(evento);
         const QString texto = TextoEn(ayuda->pos());
@@ -138,5 +193,11 @@ void MapaCalor::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(caja, 4, 4);
         p.setPen(Qt::black);
         p.drawText(caja, Qt::AlignCenter, t.rotulo == QStringLiteral("Espacio") ? QString() : t.rotulo);
+    }
+    // The key the arrows are on, while the map has the keyboard.
+    if (hasFocus() && actual_ >= 0 && actual_ < teclas_.size()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), std::max(2.0, unidad() * 0.08)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(Caja(teclas_[actual_]).adjusted(-2, -2, 2, 2), 5, 5);
     }
 }

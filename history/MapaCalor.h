@@ -9,7 +9,9 @@
 
 // The keyboard as a heat map of a student's error rate per key: green for
 // keys seldom missed, through yellow to red for the ones missed most, grey
-// for keys not yet typed. Hovering a key shows its figures.
+// for keys not yet typed. Hovering a key shows its figures; with the
+// keyboard focus (Tab), the arrows go from key to key and each is read
+// with its figures.
 class MapaCalor : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     bool event(QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
 
 private:
     struct Tecla_ {
@@ -41,6 +45,9 @@ private:
     };
     QRectF Caja(const Tecla_& t) const;
     double unidad() const;
+    QString Texto(const Tecla_& t) const;
+    void DecirActual();
 
     QList<Tecla_> teclas_;
+    int actual_ = 0;  // the key the arrows are on
 };

@@ -14,6 +14,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QLineSeries>
 #include <QLegend>
@@ -240,6 +241,29 @@ void frmProgresos::Cargar() {
                             .arg(ppm.size())
                             .arg(ppm.size() == 1 ? QStringLiteral("resultado") : QStringLiteral("resultados"))
                             .arg(desde.toString(QStringLiteral("d-M-yyyy")), hasta.toString(QStringLiteral("d-M-yyyy"))));
+
+    // What the chart shows, in words, for its Tab stop: a screen reader
+    // reads it as the chart's description.
+    chtProgresos->setAccessibleName(QStringLiteral("Gráfico de velocidad y precisión"));
+    QString enPalabras = chtProgresos->chart()->title() + QLatin1Char('.');
+    if (!ppm.isEmpty()) {
+        const auto mejor = std::max_element(ppm.cbegin(), ppm.cend(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        enPalabras += QStringLiteral(" Velocidad: la primera vez %1 pulsaciones por minuto, la última %2, la mejor %3. "
+                                     "Precisión: la primera vez %4 %, la última %5 %.")
+                          .arg(int(ppm.first().y()))
+                          .arg(int(ppm.last().y()))
+                          .arg(int(mejor->y()))
+                          .arg(int(precision.first().y()))
+                          .arg(int(precision.last().y()));
+        QStringList ultimos;
+        for (qsizetype i = ppm.size() - 1; i >= 0 && ultimos.size() < 5; --i)
+            ultimos << QStringLiteral("%1 pulsaciones por minuto con una precisión del %2 %")
+                           .arg(int(ppm[i].y()))
+                           .arg(int(precision[i].y()));
+        enPalabras += QStringLiteral(" Los últimos, del más reciente: ") + ultimos.join(QStringLiteral("; ")) +
+                      QLatin1Char('.');
+    }
+    chtProgresos->setAccessibleDescription(enPalabras);
 
     picTeclado->PonerTeclas(teclas_);
     const QSet<QChar> ensenadas = TeclasDebiles::TeclasEnsenadas(NivelEnsenado(ficha_));

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDialog>
 #include <QFocusFrame>
 #include <QHash>
@@ -13,8 +14,14 @@
 #include <QPointer>
 #include <QSet>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QCursor>
+#include <memory>
+#include <QHelpEvent>
 
 namespace accesible {
 namespace {
@@ -23,6 +30,11 @@ const char* const kDecorativo = "pulsaria_decorativo";
 const char* const kRotulo = "pulsaria_rotulo";
 const char* const kPregonero = "pulsaria_pregonero";
 const char* const kVigilada = "pulsaria_vigilada";
+const char* const kMarco = "pulsaria_marco";
+const char* const kAyudaRaton = "pulsaria_ayuda_raton";
+const char* const kTituloMenu = "pulsaria_titulo_menu";
+const char* const kLeido = "pulsaria_leido";
+const char* const kTitulo = "pulsaria_titulo_sin_puntos";
 
 bool EsDecorativo(const QWidget* w) { return w->property(kDecorativo).toBool(); }
 
@@ -62,7 +74,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !widget()->accessibleName().isEmpty()) return QAccessibleWidget::text(t);
         const auto* rotulo = qobject_cast<const QLabel*>(widget()->property(kRotulo).value<QObject*>());
-        const QString valor = static_cast<const QLabel*>(widget())->text();
+        const QString valor = TextoLeido(static_cast<const QLabel*>(widget())).trimmed();
         if (!rotulo) return valor;
         QString nombre = rotulo->text().trimmed();
         if (!nombre.endsWith(QLatin1Char(':'))) nombre += QLatin1Char(':');
@@ -172,18 +184,140 @@ private:
     mutable QHash<int, QAccessible::Id> fichas_;
 };
 
+// One entry of a pop-up menu: its text without "&" nor the "..." a screen
+// reader reads dot by dot; an entry that opens a submenu says so.
+class EntradaMenu : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    EntradaMenu(QMenu* menu, QAction* accion) : menu_(menu), accion_(accion) {}
+
+    QAction* Accion() const { return accion_; }
+    bool isValid() const override { return menu_ && accion_; }
+    QObject* object() const override { return nullptr; }
+    QAccessible::Role role() const override {
+        return accion_ && (accion_->isSeparator() || accion_->property(kTituloMenu).toBool()) ? QAccessible::Separator
+                                                                                             : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !accion_->isVisible() || !menu_->isVisible();
+        s.disabled = !accion_->isEnabled();
+        s.focusable = !accion_->isSeparator();
+        s.focused = menu_->activeAction() == accion_;
+        s.selectable = s.focusable;
+        s.selected = s.focused;
+        s.checkable = accion_->isCheckable();
+        s.checked = accion_->isChecked();
+        s.hasPopup = accion_->menu() != nullptr;
+        return s;
+    }
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = menu_->actionGeometry(accion_);
+        return QRect(menu_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+    QAccessibleInterface* child(int i) const override {
+        return i == 0 && accion_ && accion_->menu() ? QAccessible::queryAccessibleInterface(accion_->menu()) : nullptr;
+    }
+    int childCount() const override { return accion_ && accion_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* hijo) const override {
+        return hijo && accion_ && accion_->menu() && hijo->object() == accion_->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return {};
+        if (t == QAccessible::Name) {
+            QString nombre = SinPuntos(QString(accion_->text()).remove(QLatin1Char('&')));
+            if (accion_->menu()) nombre += QStringLiteral(", submenú");
+            return nombre;
+        }
+        if (t == QAccessible::Accelerator) return accion_->shortcut().toString(QKeySequence::NativeText);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    void* interface_cast(QAccessible::InterfaceType tipo) override {
+        return tipo == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override {
+        if (!isValid() || accion_->isSeparator() || !accion_->isEnabled()) return {};
+        return {accion_->menu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& nombre) override {
+        if (!isValid() || !accion_->isEnabled()) return;
+        if (nombre == pressAction()) {
+            menu_->hide();
+            accion_->trigger();
+        } else if (nombre == showMenuAction()) {
+            menu_->setActiveAction(accion_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QMenu> menu_;
+    QPointer<QAction> accion_;
+};
+
+// A pop-up menu whose entries are EntradaMenu, one per action in the menu's
+// order (the menu's own events count its actions so).
+class Menu : public QAccessibleWidget {
+public:
+    explicit Menu(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    ~Menu() override {
+        for (QAccessible::Id id : std::as_const(entradas_)) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return int(Lista()->actions().size()); }
+    QAccessibleInterface* child(int i) const override {
+        const QList<QAction*> acciones = Lista()->actions();
+        if (i < 0 || i >= acciones.size()) return nullptr;
+        QAction* accion = acciones.at(i);
+        if (auto e = entradas_.constFind(accion); e != entradas_.constEnd())
+            if (QAccessibleInterface* hecha = QAccessible::accessibleInterface(*e)) return hecha;
+        auto* entrada = new EntradaMenu(Lista(), accion);
+        entradas_.insert(accion, QAccessible::registerAccessibleInterface(entrada));
+        return entrada;
+    }
+    int indexOfChild(const QAccessibleInterface* hijo) const override {
+        const auto* entrada = dynamic_cast<const EntradaMenu*>(hijo);
+        return entrada ? int(Lista()->actions().indexOf(entrada->Accion())) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        QAction* accion = Lista()->actionAt(Lista()->mapFromGlobal(QPoint(x, y)));
+        return accion ? child(int(Lista()->actions().indexOf(accion))) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        QAction* activa = Lista()->activeAction();
+        return activa ? child(int(Lista()->actions().indexOf(activa))) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+        return SinPuntos(Lista()->title().remove(QLatin1Char('&')));
+    }
+
+private:
+    QMenu* Lista() const { return static_cast<QMenu*>(widget()); }
+    mutable QHash<const QAction*, QAccessible::Id> entradas_;
+};
+
 QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto) {
     if (!objeto || !objeto->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(objeto);
     if (clase == QLatin1String("QLabel") && objeto->property(kRotulo).isValid())
         return new CifraConRotulo(static_cast<QLabel*>(w));
     if (clase == QLatin1String("QTabBar")) return new Barra(static_cast<QTabBar*>(w));
+    if (clase == QLatin1String("QMenu")) return new Menu(static_cast<QMenu*>(w));
     if (clase == QLatin1String("QWidget") && objeto->property(kPregonero).toBool())
         return new QAccessibleWidget(w, QAccessible::Notification);
     // The course's own windows (Qt's own, such as message boxes, keep Qt's).
     if (w->isWindow() && clase == QLatin1String(objeto->metaObject()->className()) &&
         !clase.startsWith(QLatin1Char('Q')))
-        return new Ventana(w, qobject_cast<QDialog*>(w) ? QAccessible::Dialog : QAccessible::Window);
+        return new Ventana(w, qobject_cast<QDialog*>(w) && !w->property(kMarco).toBool() ? QAccessible::Dialog
+                                                                                          : QAccessible::Window);
     return nullptr;
 }
 
@@ -223,8 +357,13 @@ void Filtro(QAccessibleEvent* evento) {
     // The time bar moves every second while the student types: its value is
     // there to be read, not announced at each step.
     if (tipo == QAccessible::ValueChanged && qobject_cast<QProgressBar*>(objeto)) return;
+    // A held box tells nothing of the writing, its caret included: twenty
+    // moves a second while the instructor writes flood a screen reader's
+    // queue, and Orca then drops the notices that come meanwhile.
+    if (objeto && Retenidas().contains(objeto) &&
+        (EsTexto(tipo) || tipo == QAccessible::TextCaretMoved || tipo == QAccessible::TextSelectionChanged))
+        return;
     if (objeto && EsTexto(tipo)) {
-        if (Retenidas().contains(objeto)) return;
         auto* linea = qobject_cast<QLineEdit*>(objeto);
         if (linea && linea->echoMode() != QLineEdit::Normal) {
             // Only how many characters came or went: each is the mask.
@@ -259,11 +398,53 @@ void Filtro(QAccessibleEvent* evento) {
     Pasar(evento);
 }
 
+// A tool tip shown to the mouse only: a screen reader would read it as the
+// control's description every time the control is reached.
+class AyudaRaton : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() != QEvent::ToolTip || !objeto->isWidgetType()) return false;
+        const auto* e = static_cast<QHelpEvent*>(evento);
+        QToolTip::showText(e->globalPos(), objeto->property(kAyudaRaton).toString(), static_cast<QWidget*>(objeto));
+        return true;
+    }
+};
+
+// Windows whose title ends in "..." (the question "Sol...") are named
+// without the dots, which a screen reader reads one by one.
+class Titulos : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if ((evento->type() == QEvent::Show || evento->type() == QEvent::WindowTitleChange) &&
+            QAccessible::isActive() && objeto->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            // A pop-up menu opened by keys is named as it opens ("Opciones
+            // menú"); its entries follow as the arrows reach them.
+            if (auto* menu = qobject_cast<QMenu*>(w); menu && evento->type() == QEvent::Show &&
+                                                       !menu->accessibleName().isEmpty() &&
+                                                       !qobject_cast<QMenu*>(menu->parentWidget()))
+                Anunciar(menu->parentWidget(), menu->accessibleName() + QStringLiteral(" menú"));
+            else if (w->isWindow()) {
+                const QString titulo = w->windowTitle();
+                const QString nombre = SinPuntos(titulo);
+                if (nombre != titulo.trimmed() && (w->accessibleName().isEmpty() || w->property(kTitulo).toBool())) {
+                    w->setAccessibleName(nombre);
+                    w->setProperty(kTitulo, true);
+                }
+            }
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void Instalar() {
     QAccessible::installFactory(&Fabrica);
     QAccessible::installUpdateHandler(&Filtro);
+    qApp->installEventFilter(new Titulos(qApp));
 }
 
 void Decorativo(QWidget* w) { w->setProperty(kDecorativo, true); }
@@ -276,6 +457,13 @@ void Cifra(QLabel* valor, QLabel* rotulo) {
     if (QAccessible::isActive())
         if (QAccessibleInterface* i = QAccessible::queryAccessibleInterface(valor); i && !dynamic_cast<CifraConRotulo*>(i))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
+}
+
+void Leido(QLabel* valor, const QString& palabras) { valor->setProperty(kLeido, palabras); }
+
+QString TextoLeido(const QLabel* valor) {
+    const QString palabras = valor->property(kLeido).toString();
+    return palabras.isEmpty() ? valor->text() : palabras;
 }
 
 void NombrarBotones(QWidget* ventana) {
@@ -305,6 +493,112 @@ QWidget* CrearPregonero(QWidget* ventana) {
     w->setFocusPolicy(Qt::NoFocus);
     w->lower();
     return w;
+}
+
+QString SinPuntos(const QString& nombre) {
+    static const QRegularExpression puntos(QStringLiteral("(\\.{3,}|\u2026)\\s*$"));
+    return QString(nombre).remove(puntos).trimmed();
+}
+
+namespace {
+
+void PregonarEn(QWidget* ventana, const QString& texto) {
+    QWidget* pregonero = nullptr;
+    for (QObject* o : ventana->children())
+        if (o->isWidgetType() && o->property(kPregonero).toBool()) pregonero = static_cast<QWidget*>(o);
+    if (!pregonero) pregonero = CrearPregonero(ventana);
+    Pregonar(pregonero, texto);
+}
+
+// An announcement made while no window is active (a dialog just closed, the
+// window under it not yet active) waits for that window: a screen reader
+// names the window as it becomes active and would cut the announcement off.
+class Espera : public QObject {
+public:
+    static Espera& Una() {
+        static auto* espera = new Espera(qApp);
+        return *espera;
+    }
+    void Guardar(QWidget* ventana, const QString& texto) {
+        if (ventana_ && ventana_ != ventana) Presentar();
+        if (ventana_ != ventana) {
+            ventana_ = ventana;
+            ventana->installEventFilter(this);
+        }
+        texto_ = texto;  // the last one holds: what the student must know now
+        tope_.start();
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == ventana_ && evento->type() == QEvent::WindowActivate)
+            QTimer::singleShot(kTrasActivar, this, [this] { Presentar(); });
+        return false;
+    }
+
+private:
+    explicit Espera(QObject* padre) : QObject(padre) {
+        tope_.setSingleShot(true);
+        tope_.setInterval(2000);  // no window manager to activate it: said anyway
+        connect(&tope_, &QTimer::timeout, this, [this] { Presentar(); });
+    }
+    void Presentar() {
+        tope_.stop();
+        QPointer<QWidget> ventana = ventana_;
+        const QString texto = texto_;
+        if (ventana_) ventana_->removeEventFilter(this);
+        ventana_ = nullptr;
+        texto_.clear();
+        if (ventana && !texto.isEmpty()) PregonarEn(ventana, texto);
+    }
+    static constexpr int kTrasActivar = 200;  // after the screen reader's own words on the window
+    QPointer<QWidget> ventana_;
+    QString texto_;
+    QTimer tope_;
+};
+
+}  // namespace
+
+void Anunciar(QWidget* respaldo, const QString& texto) {
+    if (!QAccessible::isActive() || texto.isEmpty()) return;
+    // The window in use: a modal window just shown (not yet active), else
+    // the active window, else the window of `respaldo`.
+    QWidget* ventana = QApplication::activeModalWidget();
+    if (!ventana || !ventana->isVisible()) ventana = QApplication::activeWindow();
+    if (!ventana || !ventana->isVisible()) ventana = respaldo ? respaldo->window() : nullptr;
+    if (!ventana) return;
+    if (ventana->isActiveWindow())
+        PregonarEn(ventana, texto);
+    else
+        Espera::Una().Guardar(ventana, texto);
+}
+
+void TituloDeMenu(QMenu* menu, QAction* titulo) {
+    titulo->setProperty(kTituloMenu, true);
+    // The keys pass over it: from the entry below it Up goes round to the
+    // last entry, any other way onto it goes on to the entry below. The
+    // mouse still highlights it.
+    auto previa = std::make_shared<QPointer<QAction>>();
+    QObject::connect(menu, &QMenu::hovered, menu, [menu, titulo, previa](QAction* accion) {
+        const QPointer<QAction> antes = *previa;
+        *previa = accion;
+        if (accion != titulo || menu->actionGeometry(titulo).contains(menu->mapFromGlobal(QCursor::pos()))) return;
+        QList<QAction*> elegibles;
+        for (QAction* a : menu->actions())
+            if (a != titulo && a->isVisible() && a->isEnabled() && !a->isSeparator()) elegibles << a;
+        if (elegibles.isEmpty()) return;
+        const bool subiendo = antes && antes == elegibles.first() &&
+                              menu->actions().indexOf(antes) > menu->actions().indexOf(titulo);
+        QAction* destino = subiendo ? elegibles.last() : elegibles.first();
+        QTimer::singleShot(0, menu, [menu, destino] { menu->setActiveAction(destino); });
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [previa] { *previa = nullptr; });
+}
+
+void ComoMarco(QWidget* ventana) { ventana->setProperty(kMarco, true); }
+
+void AyudaDelRaton(QWidget* w, const QString& texto) {
+    static auto* filtro = new AyudaRaton(qApp);
+    w->setProperty(kAyudaRaton, texto);
+    w->installEventFilter(filtro);
 }
 
 void Pregonar(QWidget* pregonero, const QString& texto) {

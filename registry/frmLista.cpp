@@ -127,8 +127,7 @@ void frmLista::crearControles() {
     lblEjercicioL = valor(1620, kAmarilloClaro);
     Label1 = titulo(QStringLiteral("Contraseña"), 2340);
     lstLista->setAccessibleName(QStringLiteral("Alumnos"));
-    // The student the arrows choose is said here: the list never has the focus.
-    pregonero_ = accesible::CrearPregonero(this);
+    // The student the arrows choose is announced (DecirElegido): the list never has the focus.
     accesible::Cifra(lblNivelL, Label5);
     accesible::Cifra(lblEjercicioL, Label4);
 
@@ -224,9 +223,6 @@ void frmLista::crearControles() {
 void frmLista::conectar() {
     connect(&ctx_.sesion, &Sesion::alumnoCambiado, this, &frmLista::MostrarProgreso);
     connect(&ctx_.sesion, &Sesion::contrasenaPedida, this, &frmLista::EnfocarContrasena);
-    connect(&ctx_.sesion.anuncios, &Anuncios::dicho, this, [this](Anuncios::Clase clase, const QString& texto) {
-        if (clase == Anuncios::Clase::Eleccion && isVisible()) accesible::Pregonar(pregonero_, texto);
-    });
     // The chosen student follows the list's current row however it moves: a
     // click, or a press dragged to another line before the release. The title
     // line stands for the first student; the view is still selecting it when
@@ -519,6 +515,7 @@ void frmLista::Empezar() {
         p.MostrarModo(Sesion::Modo::Practica);
     }
     const bool pruebas = p.pruebavel != 0;
+    p.EmpezarEntrada();
     p.Textos();  // a student in the speed tests takes them now, in the speed-test window
     if (p.personal) {
         p.MostrarNivelEjercicio(QStringLiteral("P"), QStringLiteral("P"));
@@ -535,6 +532,7 @@ void frmLista::Empezar() {
     }
     tipoCierre = 1;
     accept();
+    p.AnunciarEntrada();  // who, where, the limits and the line, once
 }
 
 void frmLista::Velocidad() {

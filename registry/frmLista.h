@@ -87,5 +87,4 @@ private:
     bool abierta_ = false;
     bool practicaVelocidad_ = false;  // the list closes to open a practice speed test
     bool decirAlActivar_ = false;     // the chosen student is said once the list is in use
-    QWidget* pregonero_ = nullptr;    // presents the chosen student to a screen reader
 };

@@ -52,6 +52,7 @@ void frmNuevo::Guardar() {
     p.superada = false;
     guardado = 1;
     accept();
+    p.anuncios.Decir(Anuncios::Clase::Cambio, QStringLiteral("Alumno guardado: ") + ctx_.sesion.nombreNuevo + QLatin1Char('.'));
 }
 
 void frmNuevo::done(int resultado) {

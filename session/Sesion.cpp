@@ -157,12 +157,13 @@ void Sesion::Textos() {
         const QString& texto = personal ? textopersonal : textocomplementario;
         cadena = QString(texto).replace(ampersand2, ampersand);
         emit lineaCambiada(false);
-        anuncios.Decir(Anuncios::Clase::Linea, cadena);
+        DecirLinea();
         return;
     }
     // Course and free practice; a student in the speed tests takes them in
     // their own window.
     if (pruebavel != 0) {
+        entrando_ = false;  // the speed-test window says its own
         emit pruebasPedidas();
         if (pruebavel != 0) return;
     }
@@ -184,9 +185,41 @@ void Sesion::Textos() {
     } else if (cajaHabilitada_ && orden != 0) {
         // Said only when a student can type it: not the line laid out for
         // nobody (at start, before the list or the form opens).
-        anuncios.Decir(Anuncios::Clase::Linea, cadena);
+        DecirLinea();
     }
     superada = false;
+}
+
+void Sesion::DecirLinea() {
+    if (entrando_)
+        lineaEnEspera_ = true;
+    else
+        anuncios.Decir(Anuncios::Clase::Linea, cadena);
+}
+
+// One announcement after logging in: "Sol Mar. Nivel 1, ejercicio 1. Tiempo
+// máximo: 5 minutos. Porcentaje máximo de error: 5%." and the line as the
+// voice says it. One, so that neither listener hears the line cut it short.
+void Sesion::AnunciarEntrada() {
+    if (!entrando_) return;
+    entrando_ = false;
+    QStringList partes{nombreyape.trimmed()};
+    if (personal)
+        partes << QStringLiteral("Ejercicio personalizado");
+    else if (complemen)
+        partes << QStringLiteral("Ejercicio complementario");
+    else if (NivelValido(nivel) && EjercicioValido(ejercicio))
+        partes << QStringLiteral("Nivel %1, ejercicio %2").arg(nivel).arg(ejercicio);
+    partes << aviso_.trimmed();
+    QString texto;
+    for (QString parte : std::as_const(partes)) {
+        if (parte.isEmpty()) continue;
+        if (!QStringLiteral(".:!?").contains(parte.back())) parte += QLatin1Char('.');
+        texto += (texto.isEmpty() ? QString() : QStringLiteral(" ")) + parte;
+    }
+    if (lineaEnEspera_ && !cadena.isEmpty()) texto += QLatin1Char(' ') + locucion::Decible(Anuncios::Clase::Linea, cadena);
+    lineaEnEspera_ = false;
+    anuncios.Decir(Anuncios::Clase::Entrada, texto);
 }
 
 void Sesion::SubrutinaSonidos() {

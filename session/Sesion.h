@@ -106,8 +106,23 @@ public:
     void PrevisualizarTeclas(bool si) { previsualizar_ = si; }
     bool Previsualizar() const { return previsualizar_; }
     void MostrarEnCaja(const QString& texto) { emit textoEnCaja(texto); }
-    void MostrarAviso(const QString& texto) { emit avisoCambiado(texto); }
-    void OcultarAviso() { emit avisoCambiado(QString()); }
+    void MostrarAviso(const QString& texto) {
+        aviso_ = texto;
+        emit avisoCambiado(texto);
+    }
+    void OcultarAviso() {
+        aviso_.clear();
+        emit avisoCambiado(QString());
+    }
+    // Logging in from the list: the line laid out meanwhile is not said on its
+    // own; AnunciarEntrada then says once who starts, where, the limits shown
+    // in the notice and the line (nothing for a student sent to the speed
+    // tests, whose window says its own).
+    void EmpezarEntrada() {
+        entrando_ = true;
+        lineaEnEspera_ = false;
+    }
+    void AnunciarEntrada();
     void MostrarModo(Modo modo);
     Modo ModoActual() const { return modo_; }
     bool PracticaVisible() const { return modo_ == Modo::Practica; }
@@ -180,4 +195,8 @@ private:
     bool previsualizar_ = true;
     bool voz_ = false;
     Anuncios::Clase dichaUltima_ = Anuncios::Clase::Aviso;  // the class said last
+    QString aviso_;               // the notice shown (the limits)
+    bool entrando_ = false;       // between EmpezarEntrada and AnunciarEntrada
+    bool lineaEnEspera_ = false;  // the line laid out meanwhile, said with the entry
+    void DecirLinea();
 };

@@ -120,6 +120,7 @@ bool frmPruebas::Mecanografo() const { return ctx_.sesion.CursoCompletado(); }
 
 void frmPruebas::crearControles() {
     setWindowTitle(QStringLiteral("Curso de Mecanografía Pulsaria 2.0 (pruebas de velocidad)"));
+    accesible::ComoMarco(this);  // named, then its line: not every label read as it opens
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(Tw(11910), Tw(8520));
@@ -226,7 +227,7 @@ void frmPruebas::crearLineas() {
         Fondo(linea, kAmarilloClaro, Qt::black);
         linea->setFont(fuente);
         linea->setFrameShape(QFrame::Box);
-        linea->setToolTip(kAyudaLineas);
+        accesible::AyudaDelRaton(linea, kAyudaLineas);  // a mouse instruction: not read after each line
         lblLinea[L] = linea;
         auto* caja = new QLineEdit(this);
         caja->setGeometry(RectTw(kLineaX, y + 330, 9235, 345));
@@ -234,7 +235,7 @@ void frmPruebas::crearLineas() {
         caja->setFrame(false);
         caja->setTextMargins(2, 0, 0, 0);
         caja->setDragEnabled(false);
-        caja->setToolTip(kAyudaLineas);
+        accesible::AyudaDelRaton(caja, kAyudaLineas);
         caja->setAccessibleName(QStringLiteral("Escribe aquí la línea %1").arg(L));
         Fondo(caja, kOliva, Qt::white);
         txtComposicion[L] = caja;
@@ -246,6 +247,8 @@ void frmPruebas::crearLineas() {
 void frmPruebas::crearMenus() {
     mnuEmergenteP = new QMenu(this);
     mnuAceptar = mnuEmergenteP->addAction(QStringLiteral("OPCIONES"));
+    mnuEmergenteP->setAccessibleName(QStringLiteral("Opciones"));  // said as it opens
+    accesible::TituloDeMenu(mnuEmergenteP, mnuAceptar);
     mnuSeparacion1 = mnuEmergenteP->addSeparator();
     // The main window's own "Tamaño": one choice of size for the whole course.
     if (QMenu* tamano = ctx_.ventanas ? ctx_.ventanas->MenuTamano() : nullptr) {
@@ -376,7 +379,22 @@ void frmPruebas::ColocarPrueba() {
     }
     frmRequisitos requisitos(ctx_, *this);
     ctx_.escritorio.EjecutarModal(requisitos);
-    Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
+    // Before the window itself opens, the line waits for it: said in a window
+    // not yet in use, a screen reader drops it.
+    if (isActiveWindow())
+        Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
+    else
+        lineaAlActivar_ = true;
+}
+
+void frmPruebas::changeEvent(QEvent* evento) {
+    QDialog::changeEvent(evento);
+    if (evento->type() != QEvent::ActivationChange || !isActiveWindow() || !lineaAlActivar_) return;
+    lineaAlActivar_ = false;
+    // After the screen reader has named the window and its box.
+    QTimer::singleShot(150, this, [this] {
+        if (isVisible()) Principal().anuncios.Decir(Anuncios::Clase::Linea, RestoDeLinea(motor_, 0));
+    });
 }
 
 void frmPruebas::ColocarTexto(const QString& texto, const QString& tema) {
@@ -834,6 +852,7 @@ void frmPruebas::closeEvent(QCloseEvent* evento) {
     p.BloqueoTexto = true;
     p.nivel = p.ejercicio = 1;
     p.Textos();
+    p.anuncios.Decir(Anuncios::Clase::Cambio, QStringLiteral("Pruebas de velocidad cerradas."));
 
     cerrando_ = true;
     QDialog::closeEvent(evento);

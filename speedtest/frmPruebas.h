@@ -120,6 +120,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
 
@@ -163,4 +164,5 @@ private:
     std::optional<bool> mayusculasTecla_;  // Caps Lock as the key being handled reports it
     bool sinComando_ = false;
     bool cerrando_ = false;
+    bool lineaAlActivar_ = false;  // the first line is said once the window is in use
 };

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 
 using namespace estilo;
 
@@ -45,9 +46,11 @@ frmRequisitos::frmRequisitos(Contexto& contexto, frmPruebas& pruebas) : QDialog(
     Label3 = rotulo(QStringLiteral("Porcentaje máximo de error:"), RectTw(600, 2220, 3900, 420), FuenteSans(11));
     Label4 = rotulo(ConSigno(pruebas.porcenmaxP - 1) + QLatin1Char('%'), RectTw(4560, 2220, 1500, 420),
                     FuenteSans(11));
-    // Each figure read with its caption.
+    // Each figure read with its caption; the whole is said once as the window
+    // is active (a screen reader names the window and its button first).
     accesible::Cifra(Label7, Label6);
     accesible::Cifra(Label4, Label3);
+    accesible::ComoMarco(this);
 
     cmdAceptar = new QPushButton(QStringLiteral("ACEPTAR"), this);
     cmdAceptar->setGeometry(RectTw(2520, 3240, 1800, 540));
@@ -62,6 +65,16 @@ frmRequisitos::frmRequisitos(Contexto& contexto, frmPruebas& pruebas) : QDialog(
     });
 
     pruebas.VaciarErrorEnCurso();
+}
+
+void frmRequisitos::changeEvent(QEvent* evento) {
+    QDialog::changeEvent(evento);
+    if (evento->type() != QEvent::ActivationChange || !isActiveWindow() || anunciado_) return;
+    anunciado_ = true;
+    const QString texto = Label5->text() + QLatin1Char(' ') + Label1->text() + QStringLiteral(". ") +
+                          Label6->text() + QLatin1Char(' ') + Label7->text() + QStringLiteral(". ") + Label3->text() +
+                          QLatin1Char(' ') + Label4->text() + QLatin1Char('.');
+    QTimer::singleShot(150, this, [this, texto] { ctx_.sesion.anuncios.Decir(Anuncios::Clase::Ventana, texto); });
 }
 
 void frmRequisitos::keyPressEvent(QKeyEvent* evento) {

@@ -20,7 +20,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
 
 private:
     Contexto& ctx_;
+    bool anunciado_ = false;
 };

@@ -128,6 +128,7 @@ private slots:
         QVERIFY2(texto.startsWith(veredicto + QLatin1Char(' ')), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Nivel: 1. Ejercicio: 1.")), qPrintable(texto));
         QVERIFY2(texto.contains(QStringLiteral("Pulsaciones: 500 pulsaciones.")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Tiempo empleado: 4 minutos 0 segundos.")), qPrintable(texto));  // words
         QVERIFY2(texto.endsWith(QStringLiteral("Porcentaje máximo de error requerido: 5%.")), qPrintable(texto));
     }
 

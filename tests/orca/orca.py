@@ -30,6 +30,8 @@ entorno = dict(os.environ, LC_ALL="C.UTF-8")  # xdotool reads its text as UTF-8
 # Letters typed nowhere else on the walk: one of these said alone can only be
 # the password read aloud.
 CLAVE = "wzqxv"
+# The limits of level 1, said after logging in.
+LIMITES = (r"Tiempo máximo:?\s*5 minutos", r"Porcentaje máximo de error:?\s*5\s*(%|por ?ciento)")
 TITULO = "Curso de Mecanografía Pulsaria 2.0 (ejercicios)"
 LINEA1 = "asdfgf ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj asdfgf ñlkjhj"
 
@@ -39,6 +41,16 @@ fallos = []
 def es_linea(d):
     """The first drill as said, spelled or not."""
     return "asdfgf" in d or "a s d f g f" in d
+
+
+def deletreada(d):
+    """The first drill spelled."""
+    return "a s d f g f" in d and "eñe l k j h j" in d
+
+
+def tras_error(d):
+    """What the course says after a wrong key: the expected "a" ("tocaba a")."""
+    return re.search(r"\btocaba a\b", d) is not None
 
 
 def es_linea2(d):
@@ -149,10 +161,13 @@ def teclas(*nombres):
 
 def escribir(texto, pausa=0.04):
     """Types one character at a time, each noted as a key; a whole line
-    (no pause asked) in one go, noted as one."""
+    (no pause asked) in one go, noted as one, at a typist's pace (five keys a
+    second): much faster, on a busy machine, Orca's echo of the keys falls
+    behind and it drops the notices that come meanwhile, as it does in any
+    flood of events."""
     if not pausa:
         anotar("tecla", texto)
-        xdotool("type", "--delay", "20", "--", texto)
+        xdotool("type", "--delay", "200", "--", texto)
         return
     for c in texto:
         anotar("tecla", c)
@@ -238,8 +253,10 @@ try:
         esperar_dicho(lambda d: d.startswith("Repetición"), desde, 30, "el campo de la repetición")
         esperar_silencio()
         escribir(clave)
+        desde = ahora()
         teclas("Return")
         esperar_cierre("^Nuevo alumno$")
+        esperar_dicho(lambda d: f"guardado: {nombre} {apellidos}" in d, desde, 30, "que el alumno se ha guardado", True)
         esperar_ventana(re.escape(TITULO))
         # The instructor writes the introduction; Orca reads it once written.
         marcas["alta1" if nombre == "Ana" else "alta2"] = ahora()
@@ -258,11 +275,11 @@ try:
     esperar_silencio()
     marcas["flechas"] = ahora()
     teclas("Up")
-    esperar_dicho(lambda d: "Ana Gil" in d, marcas["flechas"], 20, "el alumno de arriba")
+    esperar_dicho(lambda d: "Ana Gil" in d, marcas["flechas"], 20, "el alumno de arriba", True)
     esperar_silencio()
     desde = ahora()
     teclas("Down")
-    esperar_dicho(lambda d: "Sol Mar" in d, desde, 20, "el alumno de abajo")
+    esperar_dicho(lambda d: "Sol Mar" in d, desde, 20, "el alumno de abajo", True)
     esperar_silencio()
     marcas["clave"] = ahora()
     escribir(CLAVE, 0.3)
@@ -276,19 +293,20 @@ try:
     # The first line is said once it can be typed; then it is typed, the
     # first key wrong.
     paso("nivel 1, ejercicio 1")
-    esperar_dicho(es_linea, marcas["entrada"], 60, "la línea modelo", False)
+    esperar_dicho(deletreada, marcas["entrada"], 60, "la línea modelo deletreada", True)
     esperar_silencio(1.5)
     marcas["linea1"] = ahora()
     marcas["error"] = ahora()
     escribir("e", 0.3)
-    esperar_dicho(lambda d: "esperaba" in d, marcas["error"], 10, "«esperaba» tras el error")
+    esperar_dicho(tras_error, marcas["error"], 10, "«tocaba a» tras el error", True)
     esperar_silencio()
     for i in range(9):
         escribir(LINEA1[1:] if i == 0 else LINEA1, 0)
         teclas("Return")
     esperar_ventana("^Examinador$")
     marcas["examinador"] = ahora()
-    esperar_dicho(lambda d: "superado" in d, marcas["linea1"], 30, "el veredicto", False)
+    # Orca is still echoing the keys typed in a hurry: the verdict comes after them.
+    esperar_dicho(lambda d: "superado" in d, marcas["linea1"], 150, "el veredicto", True)
     esperar_silencio(1.5)
     marcas["cierre"] = ahora()
     teclas("Escape")
@@ -296,6 +314,18 @@ try:
     esperar_ventana(re.escape(TITULO))
     # The instructor writes the next line out; then it is said.
     esperar_dicho(es_linea2, marcas["cierre"], 60, "la línea del ejercicio 2", False)
+    esperar_silencio()
+    marcas["tamano"] = ahora()
+
+    # The size by keys: the new size is said.
+    paso("tamaño")
+    desde = ahora()
+    teclas("ctrl+minus")
+    esperar_dicho(lambda d: re.search(r"Tamaño \d+ ?(%|por ?ciento)", d), desde, 20, "el tamaño nuevo", True)
+    esperar_silencio()
+    desde = ahora()
+    teclas("ctrl+0")
+    esperar_dicho(lambda d: re.search(r"Tamaño \d+ ?(%|por ?ciento)", d), desde, 20, "el tamaño de vuelta", True)
     esperar_silencio()
 
     # Help on the main window with F1; its topic's first sentence is read.
@@ -340,9 +370,9 @@ try:
     # where the speed-test window asks for a test first (accepted as it is).
     marcas["requisitos"] = ahora()
     fin = time.monotonic() + 60
-    while time.monotonic() < fin and not ventanas("^Selecci.n de prueba$") and not ventanas("^Requisitos$"):
+    while time.monotonic() < fin and not ventanas("^Selecci.{1,2}n de prueba$") and not ventanas("^Requisitos$"):
         time.sleep(0.1)
-    if ventanas("^Selecci.n de prueba$"):
+    if ventanas("^Selecci.{1,2}n de prueba$"):
         esperar_dicho(lambda d: "Selección de prueba" in d, desde, 30, "la selección de prueba")
         esperar_silencio()
         marcas["requisitos"] = ahora()
@@ -351,7 +381,18 @@ try:
     esperar_dicho(lambda d: "Requisitos" in d, marcas["requisitos"], 30, "la ventana de requisitos")
     esperar_silencio(3)
     marcas["fin"] = ahora()
+
+    # The test itself: its window is named and its first line said, once.
+    paso("prueba de velocidad")
+    teclas("Return")
+    esperar_ventana(r"\(pruebas de velocidad\)$")
+    esperar_dicho(lambda d: d.startswith("notificación"), marcas["fin"], 30, "la primera línea de la prueba", True)
+    esperar_silencio(3)
+    marcas["fin_prueba"] = ahora()
 finally:
+    if orca.poll() is not None:
+        fallo(f"Orca terminó a mitad del recorrido (código {orca.returncode}): "
+              "otro «orca --replace» del mismo usuario lo mata")
     if pulsaria:
         pulsaria.kill()
         pulsaria.wait()
@@ -379,37 +420,71 @@ if any(CLAVE in d for d in todo):
 # The student chosen with the arrows is said, though the keys stay in the password box.
 if not any("Ana Gil" in d for d in entre("flechas", "clave")) or \
         not any("Sol Mar" in d for d in entre("flechas", "clave")):
-    pendiente(f"no se dice el alumno elegido con las flechas: {entre('flechas', 'clave')}")
+    fallo(f"no se dice el alumno elegido con las flechas: {entre('flechas', 'clave')}")
 
 # The drill spelled, each of the nine lines said once, the error named.
 ESPACIO = "espacio"
-deletreada = [d for d in entre("entrada", "examinador") if "a s d f g f" in d and "eñe l k j h j" in d]
-if not deletreada:
-    pendiente(f"la línea no se deletrea: {entre('entrada', 'linea1')}")
-for linea, desde, hasta in ((es_linea, "entrada", "linea1"), (es_linea2, "cierre", "ayuda")):
+if not any(deletreada(d) for d in entre("entrada", "linea1")):
+    fallo(f"la línea no se deletrea: {entre('entrada', 'linea1')}")
+for linea, desde, hasta, firme in ((es_linea, "entrada", "linea1", True), (es_linea2, "cierre", "tamano", True)):
     veces = [d for d in entre(desde, hasta) if linea(d)]
     if len(veces) != 1:
-        pendiente(f"la línea se dice {len(veces)} veces: {veces}")
-if not any("esperaba a" in d for d in entre("error", "examinador")):
-    pendiente("no se dice «esperaba a» tras el error")
-if any("porciento" in d for d in entre("linea1", "examinador")):
-    pendiente("la barra del tiempo se anuncia mientras se escribe")
+        (fallo if firme else pendiente)(f"la línea se dice {len(veces)} veces: {veces}")
+# After logging in, once: who, where and the limits, with the line.
+entrada = " / ".join(entre("entrada", "linea1"))
+for dato in (r"Sol Mar", r"Nivel 1,? ejercicio 1", *LIMITES):
+    if not re.search(dato, entrada):
+        fallo(f"tras entrar no se dice «{dato}»: {entrada}")
+    elif len(re.findall(dato, entrada)) > 1 and dato != "Sol Mar":
+        fallo(f"tras entrar se dice más de una vez «{dato}»: {entrada}")
+if not any(tras_error(d) for d in entre("error", "examinador")):
+    fallo("no se dice «tocaba a» tras el error")
+if any("porciento" in d or "por ciento" in d for d in entre("linea1", "examinador")):
+    fallo("la barra del tiempo se anuncia mientras se escribe")
+# The verdict with its times in words.
+veredicto = " / ".join(entre("examinador", "cierre"))
+if not re.search(r"\d+ minutos? \d+ segundos?", veredicto) or re.search(r"\bmin\b|\bseg\b", veredicto):
+    fallo(f"el veredicto no dice el tiempo en palabras: {veredicto}")
+# Nothing read dot by dot ("Sol...", "Acerca de...").
+puntos = [d for d in todo if "punto punto punto" in d]
+if puntos:
+    fallo(f"se leen puntos suspensivos: {puntos}")
+# The registration date read whole.
+# Not yet reliable: Orca sometimes reads the read-only date one digit short,
+# selected or not.
+cortadas = [d for d in todo if re.search(r"\b\d{2}-\d{2}-\d{3}(?!\d)", d)]
+if cortadas:
+    pendiente(f"la fecha de alta se lee sin su último dígito: {cortadas}")
 
 # The instructor's introduction once for each new student.
 for a, b in (("alta1", "alta2"), ("alta2", "flechas")):
     veces = [d for d in entre(a, b) if "bienvenida a Pulsaria" in d]
     if len(veces) != 1:
-        pendiente(f"el mensaje del instructor se dice {len(veces)} veces: {veces}")
+        fallo(f"el mensaje del instructor se dice {len(veces)} veces: {veces}")
+
+# No drill said out of place: not as help opens, nor as the exercise is
+# cancelled, the list opens or the speed tests do.
+fuera = [d for d in entre("tamano", "fin_prueba") if "asdfgf" in d or "fjf dkd" in d or "a s d f g f" in d or
+         "f j f, espacio" in d]
+if fuera:
+    fallo(f"se dice un ejercicio fuera de su sitio: {fuera}")
+# The speed-test window: named, then its first line; its labels are not read
+# as one jumble, nor the mouse's tool tip after the line.
+prueba = entre("fin", "fin_prueba")
+if any("BOTÓN DERECHO" in d for d in prueba):
+    fallo(f"se lee la ayuda del ratón en la prueba: {prueba}")
+if any("Cuando termines una prueba" in d for d in prueba):
+    fallo(f"la ventana de la prueba se lee entera al abrirse: {prueba}")
 
 # The help topic's first sentence.
 if not any("Para superar un ejercicio tienes que terminar las 9 líneas" in d for d in entre("ayuda", "fin_ayuda")):
-    pendiente(f"no se lee el tema de ayuda: {entre('ayuda', 'fin_ayuda')}")
+    fallo(f"no se lee el tema de ayuda: {entre('ayuda', 'fin_ayuda')}")
 
 # The requirements: each figure with its caption.
 requisitos = " / ".join(entre("requisitos", "fin"))
 for cifra in (r"Prueba\s+1\b", r"Pulsaciones por minuto:?\s*150", r"Porcentaje máximo de error:?\s*3\s*(%|por ?ciento)"):
     if not re.search(cifra, requisitos):
-        pendiente(f"los requisitos no dicen «{cifra}»: {requisitos}")
+        fallo(f"los requisitos no dicen «{cifra}»: {requisitos}")
 
 
 def segundos(frase):
@@ -420,8 +495,22 @@ def segundos(frase):
 
 antes_linea = entre("entrada", "linea1")
 habla = sum(segundos(d) for d in antes_linea if d.strip())
-print(f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s en {len(antes_linea)} frases")
-anotar("paso", f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s")
+# What is heard: Orca sends one thing in several sentences at once (each
+# after the first begins with a blank), and the
+# next thing it sends cuts the one being said (a window's name cut by the
+# announcement that follows it).
+tandas = []  # [moment sent, seconds of speech]
+for t, d in dichos:
+    if not marcas.get("entrada", 1e9) <= t <= marcas.get("linea1", 1e9) or not d.strip():
+        continue
+    if tandas and d.startswith(" "):  # the next sentence of the same thing
+        tandas[-1][1] += segundos(d)
+    else:
+        tandas.append([t, segundos(d)])
+oida = sum(min(s, tandas[i + 1][0] - t) if i + 1 < len(tandas) else s for i, (t, s) in enumerate(tandas))
+print(f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s en {len(antes_linea)} frases "
+      f"({oida:.1f} s oídos: lo que una frase nueva corta no se oye)")
+anotar("paso", f"habla desde la entrada hasta la primera tecla de la línea 1: {habla:.1f} s ({oida:.1f} s oídos)")
 
 transcripcion = os.environ.get("PULSARIA_ORCA_TRANSCRIPCION")
 if transcripcion:

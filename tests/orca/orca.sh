@@ -27,6 +27,10 @@ python3 "$aqui/ajustes_orca.py" "$XDG_DATA_HOME/orca/user-settings.conf"
 export LANGUAGE=es LC_ALL=C.UTF-8
 export PULSARIA_ORCA_DICHO="$archivo"
 export PULSARIA_ORCA_TRANSCRIPCION="$transcripcion"
+# One walk at a time on a machine: Orca runs once per user, and "orca
+# --replace" kills every other Orca of the user, another walk's included.
+exec 9>"${TMPDIR:-/tmp}/pulsaria2-orca-$(id -u).lock"
+flock 9
 set +e
 dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &

@@ -1,4 +1,5 @@
 #include "content/Contenido.h"
+#include "session/Locucion.h"
 #include "session/Sesion.h"
 #include "tests/support/Archivos.h"
 #include "tests/support/BancoRegistro.h"
@@ -251,6 +252,35 @@ private slots:
         QCOMPARE(dicho.size(), 1);
         QCOMPARE(dicho[0][0].value<Anuncios::Clase>(), Anuncios::Clase(clase));
         QCOMPARE(dicho[0][1].toString(), texto);
+    }
+
+    // Logging in says once who starts, where and the limits, with the line as
+    // the voice says it: one announcement, the line not said before it.
+    void anuncioDeEntrada() {
+        BancoSesion b;
+        Sesion& s = b.sesion;
+        b.Elegir(QStringLiteral("Ana"));
+        s.HabilitarCaja(true);
+        s.nivel = 2;
+        s.ejercicio = 3;
+        s.pruebavel = 0;
+        s.nombreyape = QStringLiteral("Ana Ruiz");
+        QSignalSpy dicho(&s.anuncios, &Anuncios::dicho);
+        s.EmpezarEntrada();
+        s.Textos();
+        QCOMPARE(dicho.size(), 0);  // the line waits for the entry
+        s.mensajes.Cargar();  // the limits, shown in the notice
+        s.mensajes.Descargar();
+        s.AnunciarEntrada();
+        s.AnunciarEntrada();  // said once
+        QCOMPARE(dicho.size(), 1);
+        QCOMPARE(dicho[0][0].value<Anuncios::Clase>(), Anuncios::Clase::Entrada);
+        const QString texto = dicho[0][1].toString();
+        const QString limites = s.tiempomax == 1 ? QStringLiteral("Tiempo máximo: 1 minuto. ")
+                                                 : QStringLiteral("Tiempo máximo: %1 minutos. ").arg(s.tiempomax);
+        QCOMPARE(texto, QStringLiteral("Ana Ruiz. Nivel 2, ejercicio 3. ") + limites +
+                            QStringLiteral("Porcentaje máximo de error: %1%. ").arg(s.porcenmax - 1) +
+                            locucion::Linea(Contenido::LineaModelo(2, 3)));
     }
 
     void perdidoAlCerrar_data() {

@@ -188,8 +188,11 @@ LISTA = [("dialog", "Lista de alumnos"), ("list", "Alumnos"), ("password text", 
          ("push button", "EMPEZAR"), ("label", "Nivel: 1"), ("label", "Ejercicio: 1")]
 EJERCICIO = [("text", "Escribe aquí la línea modelo"), ("label", re.compile(r"Pulsaciones: [1-9]\d*")),
              ("label", re.compile(r"Errores: \d+")), ("label", "Nivel: 1"), ("label", "Ejercicio: 1")]
-EXAMINADOR = [("dialog", "Examinador"), ("label", "¡Ejercicio superado!"), ("label", "Alumno:"),
-              ("label", "Sol Mar"), ("label", "Nivel:"), ("label", "Pulsaciones:"), ("push button", "ACEPTAR"),
+# A frame, not a dialog: a screen reader would read every label as it opens
+# (the verdict says it all); each figure of a row with its caption.
+EXAMINADOR = [("frame", "Examinador"), ("label", "¡Ejercicio superado!"), ("label", "Alumno: Sol Mar"),
+              ("label", "Nivel:"), ("label", re.compile(r"Pulsaciones: \d+ pulsaciones")),
+              ("label", re.compile(r"Tiempo empleado: \d+ minutos? \d+ segundos?")), ("push button", "ACEPTAR"),
               ("push button", "IMPRIMIR"), ("push button", "Ayuda")]
 
 
