@@ -133,7 +133,7 @@ private slots:
         QVERIFY(ayuda.contains("\nSonidos: /usr/share/s\n"));
         QVERIFY(ayuda.contains("PULSARIA2_CARPETA"));
         QVERIFY(ayuda.contains("--nueva-contrasena N"));
-        QVERIFY(ayuda.contains("\n  --contrasena-profesor  Pone la contraseña del profesor"));
+        QVERIFY(ayuda.contains("\n  --contrasena-profesor  Pone la contraseña del profesorado"));
         QVERIFY(TextoVersion().startsWith("Pulsaria2 2.0\n"));
     }
 
