@@ -238,10 +238,11 @@ void frmResumenClase::Pintar() {
     const QDateTime ahora = ctx_.historial ? ctx_.historial->Reloj() : QDateTime::currentDateTime();
     filas_ = ResumenClase::Filas(fichas_, historial, ahora);
     cargado_ = true;
-    // Which classroom this is (its name, or this folder's own identity), then the count.
+    // On a school's server, which classroom this is (its name, or this
+    // folder's own identity), then the count.
     QString aula;
     if (!aula_.isEmpty()) aula = QStringLiteral("Aula: «%1». ").arg(aula_);
-    else if (ctx_.historial) aula = ctx_.historial->TextoAula() + QStringLiteral(". ");
+    else if (ctx_.historial && ctx_.historial->EnServidor()) aula = ctx_.historial->TextoAula() + QStringLiteral(". ");
     lblTitulo->setText(aula +
                        (filas_.size() == 1 ? QStringLiteral("1 alumno.")
                                            : QStringLiteral("%1 alumnos.").arg(filas_.size())) +
