@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -326,7 +327,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return v.grdResumen->rowCount() == 31; }, 2000));
         qInfo("alta vista a los %lld ms", reloj.elapsed());
         QCOMPARE(v.grdResumen->item(30, 1)->text(), "Nuevo1 Apellidos de Nuevo");
-        QVERIFY(v.lblTitulo->text().contains(" 31 alumnos."));
+        QVERIFY(v.lblTitulo->text().contains(QRegularExpression("(^|\\. )31 alumnos\\.")));
         sigue();
 
         // A student moves on (a course step stored in the student file).
@@ -421,7 +422,7 @@ private slots:
         QVERIFY2(v.lblHistorial->text().startsWith("No se pueden mostrar los resultados: "),
                  qPrintable(v.lblHistorial->text()));
         QVERIFY(v.lblHistorial->text().size() > 40);
-        QVERIFY(v.lblTitulo->text().contains(" 1 alumno. "));
+        QVERIFY(v.lblTitulo->text().contains(QRegularExpression("(^|\\. )1 alumno\\. ")));
         QCOMPARE(v.grdResumen->horizontalHeaderItem(0)->text(), "N.º");
     }
 
