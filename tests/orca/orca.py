@@ -55,7 +55,8 @@ def tras_error(d):
 
 def es_linea2(d):
     """The second drill ("fjf dkd ... sls aña") whole, spelled or not."""
-    return ("fjf dkd" in d or "f j f, espacio, d k d" in d) and d.rstrip(". ").endswith("aña")
+    final = d.rstrip(". ")
+    return ("fjf dkd" in d or "f j f, espacio, d k d" in d) and (final.endswith("aña") or final.endswith("a eñe a"))
 
 
 inicio = time.monotonic()

@@ -881,6 +881,15 @@ private slots:
             b.Abrir([&](frmPruebas& v) {
                 const LineasPrueba& l = v.Motor().Lineas();
                 const QString primera = v.Motor().Texto().mid(l[1].inicio - 1, l[1].longitud);
+                // The first line is said once the window is in use.
+                v.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&v));
+                if (conVoz) {
+                    // Said after the window's own name (the course speaks for itself with the voice on).
+                    QTRY_VERIFY(b.escritorio.dicho.contains(locucion::Linea(primera)));
+                    QCOMPARE(b.escritorio.dicho.count(locucion::Linea(primera)), 1);
+                    b.escritorio.dicho.clear();
+                }
                 Teclear(v, b.escritorio, 3);
                 const QChar esperado = v.Motor().Texto().at(v.Motor().Posicion());
                 Teclear(v, b.escritorio, 1, false);
@@ -895,7 +904,7 @@ private slots:
                     return;
                 }
                 const QString segunda = v.Motor().Texto().mid(l[2].inicio - 1, l[2].longitud);
-                QCOMPARE(b.escritorio.dicho, (QStringList{locucion::Linea(primera), locucion::Esperaba(esperado),
+                QCOMPARE(b.escritorio.dicho, (QStringList{locucion::Esperaba(esperado),
                                                            locucion::Linea(primera.mid(4)), locucion::Linea(segunda)}));
             });
         }
