@@ -50,7 +50,9 @@ QString ClaveProfesor::NoValida(const QString& clave) {
         return QStringLiteral("La contraseña del profesorado no puede tener más de %1 caracteres.").arg(kMaximo);
     for (QChar c : clave)
         if (!cp1252::Representable(c) || c.unicode() < 0x20)
-            return QStringLiteral("La contraseña tiene un carácter que el programa no admite: %1.").arg(c);
+            // Never the character itself: a message is read aloud by a screen reader.
+            return QStringLiteral("La contraseña tiene un carácter que el programa no admite: usa letras, cifras "
+                                  "y signos del teclado.");
     return {};
 }
 

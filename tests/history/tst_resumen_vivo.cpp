@@ -102,6 +102,9 @@ private slots:
         QTest::newRow("mismatched") << "nueva1" << "nueva2" << "" << "Las dos contraseñas no coinciden.";
         QTest::newRow("too long") << "123456789" << "123456789" << "" << "más de 8 caracteres";
         QTest::newRow("empty") << "" << "" << "" << "no puede estar vacía";
+        // The message, read aloud by a screen reader, never names the character.
+        QTest::newRow("a character the file cannot hold")
+            << QStringLiteral("clave\u2603") << QStringLiteral("clave\u2603") << "" << "no admite: usa letras";
         QTest::newRow("deleted meanwhile by another copy")
             << "nueva1" << "nueva1" << "borrar" << "El alumno número 2 ya no es Alumno Número 2";
         QTest::newRow("full disk") << "nueva1" << "nueva1" << "disco" << "No se ha cambiado nada.";
@@ -168,8 +171,9 @@ private slots:
         QVERIFY(!b.escritorio.mensajes.isEmpty());
         const auto& visto = b.escritorio.mensajes.first();
         QVERIFY2(visto.texto.contains(dice), qPrintable(visto.texto));
+        QVERIFY(!visto.texto.contains(QChar(0x2603)));
         ArchivoAlumnos archivo = b.Archivo();
-        if (estorbo.isEmpty() && nueva == repetida && nueva.size() <= 8 && !nueva.isEmpty()) {
+        if (dice.startsWith("Se ha cambiado")) {
             QCOMPARE(visto.icono, Escritorio::Icono::Informacion);
             QVERIFY(visto.texto.contains("Nada más ha cambiado"));
             QCOMPARE(*archivo.ComprobarContrasena(2, "nueva1"), true);
